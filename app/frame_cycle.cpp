@@ -1,0 +1,41 @@
+#include "app/frame_cycle.h"
+
+#include "raster/dxtraktor.h"
+#include "raster/integer_arithmetic.h"
+#include "scene/composition.h"
+
+int32_t FrameCount = 1;
+TPixel* Pixels = nullptr;
+TSurfaceDesc SurfaceDesc;
+
+namespace {
+
+// Unlocks the back buffer on every way out of the composition, exceptions included.
+class TLockedFrame {
+ public:
+  explicit TLockedFrame(TDisplaySurface& Surface) : Surface_(Surface) {}
+  ~TLockedFrame() {
+    Pixels = nullptr;
+    Surface_.Unlock();
+  }
+  TLockedFrame(const TLockedFrame&) = delete;
+  TLockedFrame& operator=(const TLockedFrame&) = delete;
+
+ private:
+  TDisplaySurface& Surface_;
+};
+
+}  // namespace
+
+void RenderFrame(TDisplaySurface& BackBuffer, TMusicPosition* Player) {
+  FillSurface(0, BackBuffer);
+  SurfaceDesc = TSurfaceDesc{};
+  if (!BackBuffer.Lock(SurfaceDesc)) return;
+  {
+    TLockedFrame Locked(BackBuffer);
+    Pixels = SurfaceDesc.Surface;
+    if (RowsPending) BuildRowOffsets(SurfaceDesc.Pitch);
+    ComposeFrame(FrameCount, Pixels, Player);
+  }
+  FrameCount = WrapAdd(FrameCount, 1);
+}

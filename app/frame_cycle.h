@@ -1,0 +1,21 @@
+// The frame cycle: one call of RenderFrame draws one complete frame into the back buffer
+// (clear, lock, row table on the first frame, composition, unlock) and advances FrameCount.
+// It owns FrameCount and Pixels. A failed Lock draws nothing and leaves FrameCount as it is, so
+// the next request draws that frame; an exception from a layer unlocks the back buffer and passes on.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/display_surface.h"
+#include "raster/traktor.h"
+
+class TMusicPosition;
+
+// 1 in the first frame. The step past 2^31 - 1 wraps to -2^31; every schedule takes non-negative
+// remainders, so negative counts draw ordinary frames.
+extern int32_t FrameCount;
+extern TPixel* Pixels;
+extern TSurfaceDesc SurfaceDesc;
+
+// Player is what the music clock reads (Length, Position); nullptr leaves the clock out.
+void RenderFrame(TDisplaySurface& BackBuffer, TMusicPosition* Player);

@@ -1,0 +1,36 @@
+#include "platform/memory_surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+TMemorySurface::TMemorySurface(int32_t Width, int32_t Height, int32_t PitchBytes)
+    : Width_(Width), Height_(Height), Pitch_(PitchBytes),
+      Memory_(static_cast<size_t>(Height) * static_cast<size_t>(PitchBytes / 4), 0u) {}
+
+void TMemorySurface::FillColor(uint32_t Color) {
+  for (int32_t Y = 0; Y < Height_; ++Y) std::fill_n(Row(Y), Width_, Color);
+}
+
+bool TMemorySurface::Lock(TSurfaceDesc& Desc) {
+  if (FailNextLock_ || Locked_) {
+    FailNextLock_ = false;
+    return false;
+  }
+  Locked_ = true;
+  Desc.Surface = Memory_.data();
+  Desc.Pitch = Pitch_;
+  return true;
+}
+
+void TMemorySurface::Unlock() { Locked_ = false; }
+
+void TMemorySurface::BltFast(int32_t X, int32_t Y, const TMemorySurface& Source, const TRect& R) {
+  // A rectangle that is empty or leaves either surface is refused, like the display service does.
+  if (R.Left < 0 || R.Top < 0 || R.Right > Source.Width() || R.Bottom > Source.Height()) return;
+  if (R.Right <= R.Left || R.Bottom <= R.Top) return;
+  if (X < 0 || Y < 0 || X + (R.Right - R.Left) > Width_ || Y + (R.Bottom - R.Top) > Height_) return;
+  for (int32_t Row_ = R.Top; Row_ < R.Bottom; ++Row_) {
+    std::memcpy(Row(Y + Row_ - R.Top) + X, Source.Row(Row_) + R.Left,
+                static_cast<size_t>(R.Right - R.Left) * 4);
+  }
+}
