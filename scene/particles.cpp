@@ -1,0 +1,5 @@
+#include "scene/particles.h"
+
+void UpdateParticles() {}
+void SpawnParticle() {}
+void DrawFountain(TPixel* Buffer) { (void)Buffer; }
