@@ -1,0 +1,28 @@
+// Command line of velkor-capture. Parsing never exits or prints: it returns false with a one-line
+// reason, and the caller reports it (exit code 2).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TCaptureOptions {
+  int32_t From = 1;
+  std::optional<int32_t> To;
+  std::optional<std::string> PngDirectory;
+  bool Hash = false;
+  std::optional<int64_t> LengthMs;
+  std::optional<std::string> MusicFile;
+  std::optional<std::string> VideoFile;
+  bool Lossless = false;
+  bool Force = false;
+  bool KeepPartial = false;
+  bool Help = false;
+};
+
+bool ParseCaptureOptions(const std::vector<std::string_view>& Arguments, TCaptureOptions& Options,
+                         std::string& Error);
+
+extern const char* const CaptureUsage;
