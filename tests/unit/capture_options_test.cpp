@@ -1,0 +1,63 @@
+#include "tools/capture/capture_options.h"
+
+#include <gtest/gtest.h>
+
+#include "tools/capture/capture_player.h"
+
+namespace {
+
+bool Parse(std::vector<std::string_view> Arguments, TCaptureOptions& Options, std::string& Error) {
+  return ParseCaptureOptions(Arguments, Options, Error);
+}
+
+}  // namespace
+
+TEST(CaptureOptions, RejectsBadCommandLinesWithAReason) {
+  const struct {
+    std::vector<std::string_view> Arguments;
+    const char* Reason;
+  } Cases[] = {
+      {{"--from", "5", "--to", "4", "--hash"}, "bad range"},
+      {{"--from", "0", "--to", "4"}, "bad frame number"},
+      {{"--from", "x", "--to", "4"}, "bad frame number"},
+      {{"--from", "3", "--to", "4x"}, "bad frame number"},
+      {{"--to", "99999999999"}, "bad frame number"},
+      {{"--to"}, "missing value for --to"},
+      {{"--to", "3", "--png"}, "missing value for --png"},
+      {{"--to", "3", "--length-ms", "-1"}, "bad length"},
+      {{"--to", "3", "--hash", "--png", "out"}, "choose one output"},
+      {{"--from", "3"}, "--to is required"},
+      {{"--to", "3", "--frobnicate"}, "unknown option"},
+  };
+  for (const auto& C : Cases) {
+    TCaptureOptions Options;
+    std::string Error;
+    EXPECT_FALSE(Parse(C.Arguments, Options, Error)) << C.Reason;
+    EXPECT_NE(Error.find(C.Reason), std::string::npos) << Error;
+  }
+}
+
+TEST(CaptureOptions, ReadsARangeAndAnOutput) {
+  TCaptureOptions Options;
+  std::string Error;
+  ASSERT_TRUE(Parse({"--from", "10", "--to", "20", "--png", "out", "--length-ms", "150000"}, Options, Error)) << Error;
+  EXPECT_EQ(Options.From, 10);
+  EXPECT_EQ(*Options.To, 20);
+  EXPECT_EQ(*Options.PngDirectory, "out");
+  EXPECT_EQ(*Options.LengthMs, 150000);
+}
+
+TEST(CapturePlayer, PositionFollowsTheFrameAndStopsAtTheLength) {
+  EXPECT_EQ(CapturePositionMs(1, 150000), 0);
+  EXPECT_EQ(CapturePositionMs(2, 150000), 16);
+  EXPECT_EQ(CapturePositionMs(61, 150000), 1000);
+  EXPECT_EQ(CapturePositionMs(100000, 150000), 150000);
+  // 3 s of music: frame 181 is the first whose position (3000 ms) reaches the length.
+  EXPECT_EQ(LastFrameForLength(3000), 181);
+  EXPECT_EQ(CapturePositionMs(180, 3000), 2983);
+  EXPECT_EQ(CapturePositionMs(181, 3000), 3000);
+  EXPECT_EQ(LastFrameForLength(1), 2);
+  TCapturePlayer Player(3000);
+  Player.SetFrame(181);
+  EXPECT_EQ(Player.Position(), Player.Length());
+}

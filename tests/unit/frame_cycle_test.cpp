@@ -1,0 +1,101 @@
+#include "app/frame_cycle.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/memory_surface.h"
+#include "raster/dxtraktor.h"
+#include "raster/frame_export.h"
+
+namespace {
+
+// Puts the frame cycle's globals back to their start values, since tests share one process.
+void ResetFrameCycle() {
+  FrameCount = 1;
+  RowsPending = true;
+}
+
+// A surface whose Lock delivers a pitch that changes from call to call.
+class TChangingPitchSurface final : public TDisplaySurface {
+ public:
+  TMemorySurface First{800, 600, 3328};
+  TMemorySurface Second{800, 600, 3200};
+  int Locks = 0;
+  void FillColor(uint32_t Color) override { Current().FillColor(Color); }
+  bool Lock(TSurfaceDesc& Desc) override { return Current().Lock(Desc); }
+  void Unlock() override {
+    Current().Unlock();
+    ++Locks;
+  }
+  void BltFast(int32_t, int32_t, const TMemorySurface&, const TRect&) override {}
+  TMemorySurface& Current() { return Locks == 0 ? First : Second; }
+};
+
+}  // namespace
+
+TEST(RenderFrame, CountsFramesFromOneAndBuildsTheRowTableOnce) {
+  ResetFrameCycle();
+  TChangingPitchSurface Surface;
+  RenderFrame(Surface, nullptr);
+  EXPECT_EQ(FrameCount, 2);
+  EXPECT_FALSE(RowsPending);
+  EXPECT_EQ(RowOffsets[1], 832);
+  RenderFrame(Surface, nullptr);  // reports a 3200-byte pitch, which must not be looked at
+  EXPECT_EQ(FrameCount, 3);
+  EXPECT_EQ(RowOffsets[1], 832);
+  EXPECT_EQ(RowOffsets[2047], 2047 * 832);
+  EXPECT_FALSE(Surface.First.Locked());
+  EXPECT_FALSE(Surface.Second.Locked());
+}
+
+TEST(RenderFrame, PaddedPitchGivesTheSamePicturesAsAPlainOne) {
+  // The same frames rendered into a 3200-byte and a 3328-byte pitch must be identical.
+  uint64_t Hashes[2][3];
+  const int32_t Pitches[2] = {3200, 3328};
+  for (int Run = 0; Run < 2; ++Run) {
+    ResetFrameCycle();
+    TMemorySurface Surface(800, 600, Pitches[Run]);
+    for (int Frame = 0; Frame < 3; ++Frame) {
+      RenderFrame(Surface, nullptr);
+      Hashes[Run][Frame] = FrameHash(Surface);
+    }
+  }
+  for (int Frame = 0; Frame < 3; ++Frame) EXPECT_EQ(Hashes[0][Frame], Hashes[1][Frame]) << Frame;
+}
+
+TEST(RenderFrame, FailedLockDrawsNothingAndKeepsTheCount) {
+  ResetFrameCycle();
+  TMemorySurface Surface(800, 600);
+  Surface.FailNextLock();
+  RenderFrame(Surface, nullptr);
+  EXPECT_EQ(FrameCount, 1);
+  EXPECT_EQ(Pixels, nullptr);
+  EXPECT_TRUE(RowsPending);
+  RenderFrame(Surface, nullptr);
+  EXPECT_EQ(FrameCount, 2);
+}
+
+TEST(RenderFrame, StepsPastTheLargestCountToTheSmallest) {
+  ResetFrameCycle();
+  TMemorySurface Surface(800, 600);
+  FrameCount = INT32_MAX;
+  RenderFrame(Surface, nullptr);
+  EXPECT_EQ(FrameCount, INT32_MIN);
+  RenderFrame(Surface, nullptr);
+  EXPECT_EQ(FrameCount, INT32_MIN + 1);
+  ResetFrameCycle();
+}
+
+TEST(RenderFrame, ALayerErrorLeavesTheBackBufferUnlockedAndReachesTheCaller) {
+  // A row table whose offsets overflow makes the fountain's first directed line raise.
+  ResetFrameCycle();
+  TMemorySurface Surface(800, 600);
+  RowsPending = false;
+  for (int32_t& Offset : RowOffsets) Offset = INT32_MAX - 10;
+  EXPECT_THROW(RenderFrame(Surface, nullptr), TIntegerOverflow);
+  EXPECT_FALSE(Surface.Locked());
+  EXPECT_EQ(Pixels, nullptr);
+  EXPECT_EQ(FrameCount, 1);
+  ResetFrameCycle();
+}
