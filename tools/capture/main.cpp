@@ -1,59 +1,54 @@
-// velkor-capture: renders frames of the demo headlessly through the same frame cycle as the program,
-// into an in-memory back buffer, and writes them as PNG files or prints their hashes.
-#include <sys/stat.h>
+// velkor-capture: renders frames of the demo headlessly through the same frame cycle as the
+// program, into an in-memory back buffer, and writes them as PNG files, hash lines or a video.
 #include <unistd.h>
 
-#include <cerrno>
+#include <atomic>
 #include <chrono>
 #include <cinttypes>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/frame_cycle.h"
 #include "platform/memory_surface.h"
-#include "raster/frame_export.h"
 #include "tools/capture/capture_options.h"
 #include "tools/capture/capture_player.h"
-#include "tools/capture/png_writer.h"
+#include "tools/capture/frame_sinks.h"
+#include "tools/capture/music_length.h"
 
 namespace {
 
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
+constexpr int ExitInterrupted = 130;
+
+std::atomic<bool> Interrupted{false};
+
+void OnInterrupt(int) { Interrupted = true; }
 
 int Fail(int Code, const std::string& Message) {
   std::fprintf(stderr, "velkor-capture: %s\n", Message.c_str());
   return Code;
 }
 
-// Creates the directory if needed and proves it writable, so a bad directory fails before rendering.
-bool PrepareDirectory(const std::string& Directory, std::string& Error) {
-  if (mkdir(Directory.c_str(), 0777) != 0 && errno != EEXIST) {
-    Error = "cannot create directory " + Directory + ": " + std::strerror(errno);
-    return false;
-  }
-  struct stat Info {};
-  if (stat(Directory.c_str(), &Info) != 0 || !S_ISDIR(Info.st_mode)) {
-    Error = Directory + " is not a directory";
-    return false;
-  }
-  const std::string Probe = Directory + "/.velkor-capture-probe";
-  FILE* File = std::fopen(Probe.c_str(), "wb");
-  if (!File) {
-    Error = "cannot write into " + Directory + ": " + std::strerror(errno);
-    return false;
-  }
-  std::fclose(File);
-  std::remove(Probe.c_str());
-  return true;
+using TClock = std::chrono::steady_clock;
+
+double SecondsSince(TClock::time_point Start) {
+  return std::chrono::duration<double>(TClock::now() - Start).count();
 }
 
-std::string FramePath(const std::string& Directory, int32_t Frame) {
-  char Name[32];
-  std::snprintf(Name, sizeof Name, "/frame_%07d.png", Frame);
-  return Directory + Name;
+void ShowProgress(int32_t Frame, int32_t From, int32_t Last, TClock::time_point Start) {
+  const double Done = static_cast<double>(Frame - From + 1);
+  const double Total = static_cast<double>(int64_t{Last} - From + 1);
+  const double Elapsed = SecondsSince(Start);
+  const double Rate = Elapsed > 0 ? Done / Elapsed : 0;
+  const double Left = Rate > 0 ? (Total - Done) / Rate : 0;
+  const int Width = 30;
+  const int Filled = static_cast<int>(Width * Done / Total);
+  std::fprintf(stderr, "\r[%.*s%*s] frame %d/%d %3d%% %6.1f frames/s, %4.0f s left ", Filled,
+               "##############################", Width - Filled, "", Frame, Last,
+               static_cast<int>(100 * Done / Total), Rate, Left);
 }
 
 }  // namespace
@@ -67,40 +62,63 @@ int main(int argc, char** argv) {
     std::fputs(CaptureUsage, stdout);
     return 0;
   }
-  if (Options.MusicFile || Options.VideoFile)
-    return Fail(ExitUsage, "--music and --video are not available in this build");
 
-  const int64_t LengthMs = Options.LengthMs.value_or(0);
+  int64_t LengthMs = Options.LengthMs.value_or(0);
+  if (Options.MusicFile && !ReadMusicLengthMs(*Options.MusicFile, LengthMs, Error)) return Fail(ExitUsage, Error);
   const int32_t Last = Options.To.value_or(static_cast<int32_t>(LastFrameForLength(LengthMs)));
-  if (Options.PngDirectory && !PrepareDirectory(*Options.PngDirectory, Error)) return Fail(ExitUsage, Error);
+  if (Last < Options.From)
+    return Fail(ExitUsage, "bad range: the demo ends at frame " + std::to_string(Last) + ", before --from");
+
+  std::unique_ptr<TFrameSink> Sink;
+  if (Options.PngDirectory) {
+    Sink = MakePngSink(*Options.PngDirectory, Error);
+  } else if (Options.Hash) {
+    Sink = MakeHashSink();
+  } else if (Options.VideoFile) {
+    Sink = MakeVideoSink(TVideoRequest{*Options.VideoFile, Options.MusicFile, Options.From, Last, Options.Lossless,
+                                       Options.Force, Options.KeepPartial},
+                         Error);
+  }
+  if (!Sink && (Options.PngDirectory || Options.VideoFile)) return Fail(ExitUsage, Error);
+
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
+  std::signal(SIGPIPE, SIG_IGN);
 
   TMemorySurface BackBuffer(800, 600);
   TCapturePlayer Player(static_cast<int32_t>(LengthMs));
   const bool Progress = isatty(STDERR_FILENO) != 0;
-  const auto Start = std::chrono::steady_clock::now();
-  int64_t Rendered = 0;
-
-  for (int32_t Frame = 1;; ++Frame) {
+  const auto Start = TClock::now();
+  TClock::time_point OutputStart = Start;
+  int64_t Written = 0;
+  int32_t Frame = 1;
+  for (; Frame <= Last && !Interrupted; ++Frame) {
     Player.SetFrame(Frame);
     try {
       RenderFrame(BackBuffer, &Player);
     } catch (const std::exception& Failure) {
       return Fail(ExitFailed, "frame " + std::to_string(Frame) + ": " + Failure.what());
     }
-    ++Rendered;
-    if (Frame >= Options.From) {
-      if (Options.PngDirectory && !WritePng(FramePath(*Options.PngDirectory, Frame), BackBuffer, Error))
-        return Fail(ExitFailed, Error);
-      if (Options.Hash) std::printf("%d %016" PRIx64 "\n", Frame, FrameHash(BackBuffer));
+    if (Frame < Options.From) continue;
+    if (Frame == Options.From) OutputStart = TClock::now();
+    if (Sink && !Sink->Frame(Frame, BackBuffer, Error)) {
+      std::string Ignored;
+      Sink->Finish(true, Ignored);
+      return Fail(ExitFailed, Error);
     }
-    if (Progress && (Frame % 30 == 0 || Frame == Last))
-      std::fprintf(stderr, "\rframe %d/%d (%d%%)", Frame, Last, static_cast<int>(100LL * Frame / Last));
-    if (Frame == Last) break;
+    ++Written;
+    if (Progress && (Frame % 15 == 0 || Frame == Last)) ShowProgress(Frame, Options.From, Last, OutputStart);
+    if (Frame == INT32_MAX) break;
   }
   if (Progress) std::fputc('\n', stderr);
+  if (Sink && !Sink->Finish(Interrupted, Error)) return Fail(ExitFailed, Error);
 
-  const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-  std::fprintf(stderr, "velkor-capture: rendered %" PRId64 " frames in %.2f s (%.1f frames/s)\n", Rendered,
-               Seconds, Seconds > 0 ? static_cast<double>(Rendered) / Seconds : 0.0);
-  return 0;
+  const double Seconds = SecondsSince(Start);
+  const int64_t Rendered = int64_t{Frame} - 1;
+  std::fprintf(stderr, "velkor-capture: %srendered %" PRId64 " frames (%" PRId64 " written) in %.2f s (%.1f frames/s)",
+               Interrupted ? "interrupted, " : "", Rendered, Written, Seconds,
+               Seconds > 0 ? static_cast<double>(Rendered) / Seconds : 0.0);
+  if (Sink && Sink->OutputBytes() > 0) std::fprintf(stderr, ", %" PRId64 " bytes written", Sink->OutputBytes());
+  std::fputc('\n', stderr);
+  return Interrupted ? ExitInterrupted : 0;
 }
