@@ -1,0 +1,40 @@
+// The ribbon: a band of quads around a loop tilted by 45 degrees, seen in perspective.
+#include <cmath>
+#include <numbers>
+
+#include "scene/shapes.h"
+
+namespace {
+
+constexpr Extended Pi = std::numbers::pi_v<Extended>;
+constexpr int32_t FocusX = 600;
+constexpr int32_t FocusY = 325;
+
+// A point on the band's edge at loop angle A; Top is 300 for the upper edge, 330 for the lower.
+TCorner EdgePoint(Extended A, double Top) {
+  const Extended Sin = std::sin(A);
+  const Extended Cos = std::cos(A);
+  return Project(FocusX, FocusY, static_cast<double>(600 + 50 * Sin), static_cast<double>(Top + 50 * Cos),
+                 static_cast<double>(200 + 50 * Cos));
+}
+
+Extended Turn(int32_t FrameCount) { return static_cast<Extended>(FrameCount) / 30; }
+
+}  // namespace
+
+TQuadCorners RibbonQuad(int32_t FrameCount, int32_t J) {
+  const Extended A = J * Pi / 12 + Turn(FrameCount);
+  const Extended B = (J + 1) * Pi / 12 + Turn(FrameCount);
+  return {EdgePoint(A, 300), EdgePoint(B, 300), EdgePoint(A, 330), EdgePoint(B, 330)};
+}
+
+TPixel RibbonColour(int32_t FrameCount, int32_t J) {
+  // Brightest at the near and far side of the loop, dark at its left and right.
+  const Extended Middle = (J + 0.5L) * Pi / 12 + Turn(FrameCount);
+  return static_cast<TPixel>(RoundToInteger(std::fabs(std::cos(Middle)) * 255));
+}
+
+void DrawRibbon(int32_t FrameCount, TPixel* Buffer) {
+  // Quad 24 covers the same span as quad 0 and is drawn over it.
+  for (int32_t J = 0; J < RibbonQuadCount; ++J) FillCorners(RibbonQuad(FrameCount, J), Buffer, RibbonColour(FrameCount, J));
+}
