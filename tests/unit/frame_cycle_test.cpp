@@ -7,6 +7,7 @@
 #include "platform/memory_surface.h"
 #include "raster/dxtraktor.h"
 #include "raster/frame_export.h"
+#include "scene/particles.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ namespace {
 void ResetFrameCycle() {
   FrameCount = 1;
   RowsPending = true;
+  ResetParticles();
 }
 
 // A surface whose Lock delivers a pitch that changes from call to call.
