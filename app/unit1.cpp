@@ -1,0 +1,123 @@
+#include "app/unit1.h"
+
+#include <string>
+
+#include "app/automagic2.h"
+#include "app/frame_cycle.h"
+#include "app/presentation.h"
+#include "app/start_question.h"
+#include "platform/sdl_clock.h"
+#include "platform/sdl_messages.h"
+#include "raster/dxtraktor.h"
+
+TForm1* Form1 = nullptr;
+
+bool Fullscreen = false;
+std::unique_ptr<TDirectDraw> DD;
+TDisplayMode ModeDesc;
+std::unique_ptr<TPrimarySurface> PrimarySurface;
+std::unique_ptr<TMemorySurface> BackBuffer;
+
+namespace {
+
+constexpr const char* Caption = "Velkor by Nubo";
+constexpr int32_t ClientWidth = 800;
+constexpr int32_t ClientHeight = 600;
+constexpr int32_t FullscreenBytesPerPixel = 4;  // "32 bits per pixel"
+constexpr int32_t FullscreenRefreshRate = 60;
+
+}  // namespace
+
+TForm1::TForm1() : Window(Caption, ClientWidth, ClientHeight), Timer1(100) {
+  MediaPlayer1.Open(MusicFileName);
+}
+
+TForm1::~TForm1() { Timer1.Disable(); }
+
+void TForm1::FormCreate() {
+  switch (StartChoiceFor(MessageBox(&Window, "Fullscreen?", Caption, TMessageButtons::YesNoCancel,
+                                    TMessageIcon::Question))) {
+    case TStartChoice::Quit: throw TProgramEnd{0};
+    case TStartChoice::FullScreen: Fullscreen = true; break;
+    case TStartChoice::Windowed: Fullscreen = false; break;
+  }
+
+  DD = std::make_unique<TDirectDraw>();
+  ModeDesc = DD->GetDisplayMode();
+  ScreenSize = TSize{ModeDesc.Width, ModeDesc.Height};
+  ViewSize = Window.ClientSize();
+
+  if (Fullscreen) {
+    ShowCursor(false);
+    if (!DD->SetDisplayMode(Window, ViewSize.Width, ViewSize.Height, FullscreenBytesPerPixel, FullscreenRefreshRate))
+      throw TProgramEnd{1};
+  } else if (ModeDesc.BytesPerPixel != 4) {
+    MessageBox(&Window, "I only do 32 bit color.", std::to_string(ModeDesc.BitsPerPixel) + " bit color mode detected",
+               TMessageButtons::Ok, TMessageIcon::None);
+    throw TProgramEnd{1};
+  }
+
+  PrimarySurface = std::make_unique<TPrimarySurface>(Window);
+  BackBuffer = std::make_unique<TMemorySurface>(ViewSize.Width, ViewSize.Height);
+  FillSurface(0, *BackBuffer);
+  if (Fullscreen) {
+    FillSurface(0, *PrimarySurface);
+    SleepMilliseconds(500);
+  }
+  FrameClock = std::make_unique<Tautomagic2>();
+  MediaPlayer1.Play();
+}
+
+void TForm1::Show() {
+  Window.Show();
+  Shown_ = true;
+}
+
+void TForm1::WMUser() {
+  RenderFrame(*BackBuffer, &MediaPlayer1);
+  FormPaint();
+}
+
+void TForm1::FormPaint() {
+  if (!Shown_) return;
+  TPoint Origin{};
+  Window.ClientOrigin(Origin.X, Origin.Y);
+  const TPresentation Where = PresentationFor(Fullscreen, Window.Active(), Origin, ScreenSize, ViewSize);
+  if (Where.Present) PrimarySurface->BltFast(Where.X, Where.Y, *BackBuffer, Where.Source);
+}
+
+void TForm1::Timer1Timer() {
+  if (!Shown_) return;
+  const int32_t P = MediaPlayer1.Position();
+  const int32_t L = MediaPlayer1.Length();
+  if (P == L) Close();
+}
+
+void TForm1::FormKeyDown(uint16_t Key) {
+  if (Key == VK_ESCAPE) Close();
+}
+
+void TForm1::Close() {
+  if (Closed_) return;
+  Closed_ = true;
+  FormClose();
+}
+
+void TForm1::FormClose() {
+  if (FrameClock) {
+    FrameClock->Terminate();
+    FrameClock->WaitFor();
+  }
+  MediaPlayer1.Close();
+  if (Fullscreen) {
+    DD->RestoreDisplayMode(Window);
+    ShowCursor(true);
+  }
+  Timer1.Disable();
+}
+
+void ReleaseDisplayObjects() {
+  BackBuffer.reset();
+  PrimarySurface.reset();
+  DD.reset();
+}

@@ -1,0 +1,61 @@
+// Unit1: the form TForm1 and the display state of the demo. Loading the form creates its window
+// (hidden), opens the music (MediaPlayer1) and starts Timer1; FormCreate then asks "Fullscreen?"
+// and prepares the display, the frame clock and the music. Start-up failures and Cancel end the
+// program by throwing TProgramEnd with the exit code, after any message the failure has.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/memory_surface.h"
+#include "platform/sdl_display.h"
+#include "platform/sdl_media_player.h"
+#include "platform/sdl_timer.h"
+#include "platform/sdl_window.h"
+
+struct TProgramEnd {
+  int ExitCode;
+};
+
+constexpr const char* MusicFileName = "tune1_g.mp3";
+
+class TForm1 {
+ public:
+  // Loads the form; throws TMediaPlayerError when the music cannot be opened.
+  TForm1();
+  ~TForm1();
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  void FormCreate();
+  void WMUser();
+  void FormPaint();
+  void Timer1Timer();
+  void FormKeyDown(uint16_t Key);
+  void FormClose();
+
+  // Runs FormClose once and ends the message loop.
+  void Close();
+  bool Closed() const { return Closed_; }
+  // Start-up is complete once FormCreate has returned and the form is shown.
+  void Show();
+
+  TWindow Window;
+  TMediaPlayer MediaPlayer1;
+  TTimer Timer1;
+
+ private:
+  bool Shown_ = false;
+  bool Closed_ = false;
+};
+
+extern TForm1* Form1;
+
+extern bool Fullscreen;
+extern std::unique_ptr<TDirectDraw> DD;
+extern TDisplayMode ModeDesc;
+extern std::unique_ptr<TPrimarySurface> PrimarySurface;
+extern std::unique_ptr<TMemorySurface> BackBuffer;
+
+// Releases BackBuffer, PrimarySurface and DD, in that order.
+void ReleaseDisplayObjects();

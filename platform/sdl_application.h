@@ -1,0 +1,13 @@
+// Start and end of the platform: SDL's video, timer and event services. Initialisation fails with
+// a reason when there is no display to show the demo on, including the case where SDL would
+// silently run on its off-screen driver (allowed only when that driver was asked for by name).
+#pragma once
+
+#include <string>
+
+bool InitializeApplication(std::string& Error);
+void FinalizeApplication();
+
+// The off-screen fallback test: Driver is the video driver SDL chose, Requested what SDL_VIDEODRIVER
+// named (null when unset). True when the demo would have no display.
+bool WithoutDisplay(const char* Driver, const char* Requested);

@@ -1,0 +1,129 @@
+#include "platform/sdl_display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int Display = 0;
+
+TDisplayMode ModeOf(const SDL_DisplayMode& Mode) {
+  return TDisplayMode{Mode.w,
+                      Mode.h,
+                      static_cast<int32_t>(SDL_BITSPERPIXEL(Mode.format)),
+                      static_cast<int32_t>(SDL_BYTESPERPIXEL(Mode.format)),
+                      Mode.refresh_rate,
+                      Mode.format};
+}
+
+}  // namespace
+
+int32_t FindDisplayMode(const std::vector<TDisplayMode>& Modes, int32_t Width, int32_t Height,
+                        int32_t BytesPerPixel, int32_t RefreshRate) {
+  for (size_t Index = 0; Index < Modes.size(); ++Index) {
+    const TDisplayMode& Mode = Modes[Index];
+    if (Mode.Width == Width && Mode.Height == Height && Mode.BytesPerPixel == BytesPerPixel &&
+        Mode.RefreshRate == RefreshRate)
+      return static_cast<int32_t>(Index);
+  }
+  return -1;
+}
+
+TDisplayMode TDirectDraw::GetDisplayMode() const {
+  SDL_DisplayMode Mode{};
+  SDL_GetDesktopDisplayMode(Display, &Mode);
+  return ModeOf(Mode);
+}
+
+std::vector<TDisplayMode> TDirectDraw::DisplayModes() const {
+  std::vector<TDisplayMode> Modes;
+  const int Count = SDL_GetNumDisplayModes(Display);
+  for (int Index = 0; Index < Count; ++Index) {
+    SDL_DisplayMode Mode{};
+    if (SDL_GetDisplayMode(Display, Index, &Mode) == 0) Modes.push_back(ModeOf(Mode));
+  }
+  return Modes;
+}
+
+bool TDirectDraw::SetDisplayMode(TWindow& Window, int32_t Width, int32_t Height, int32_t BytesPerPixel,
+                                 int32_t RefreshRate) {
+  const int32_t Index = FindDisplayMode(DisplayModes(), Width, Height, BytesPerPixel, RefreshRate);
+  if (Index < 0) return false;
+  SDL_DisplayMode Mode{};
+  if (SDL_GetDisplayMode(Display, Index, &Mode) != 0) return false;
+  if (SDL_SetWindowDisplayMode(Window.Handle(), &Mode) != 0) return false;
+  if (SDL_SetWindowFullscreen(Window.Handle(), SDL_WINDOW_FULLSCREEN) != 0) return false;
+  // SDL switches the mode when a full-screen window is shown.
+  Window.Show();
+  SDL_PumpEvents();
+  SDL_DisplayMode Current{};
+  if (SDL_GetCurrentDisplayMode(Display, &Current) != 0) return false;
+  const TDisplayMode Now = ModeOf(Current);
+  return Now.Width == Width && Now.Height == Height && Now.BytesPerPixel == BytesPerPixel &&
+         Now.RefreshRate == RefreshRate;
+}
+
+void TDirectDraw::RestoreDisplayMode(TWindow& Window) { SDL_SetWindowFullscreen(Window.Handle(), 0); }
+
+void TPrimarySurface::FillColor(uint32_t Color) {
+  SDL_Surface* Surface = SDL_GetWindowSurface(Window_.Handle());
+  if (!Surface) return;
+  SDL_FillRect(Surface, nullptr, Color);
+  SDL_UpdateWindowSurface(Window_.Handle());
+}
+
+bool TPrimarySurface::Lock(TSurfaceDesc& Desc) {
+  SDL_Surface* Surface = SDL_GetWindowSurface(Window_.Handle());
+  if (!Surface || Surface->format->BytesPerPixel != 4 || SDL_LockSurface(Surface) != 0) return false;
+  Desc.Surface = static_cast<uint32_t*>(Surface->pixels);
+  Desc.Pitch = Surface->pitch;
+  return true;
+}
+
+void TPrimarySurface::Unlock() {
+  SDL_Surface* Surface = SDL_GetWindowSurface(Window_.Handle());
+  if (Surface) SDL_UnlockSurface(Surface);
+  SDL_UpdateWindowSurface(Window_.Handle());
+}
+
+void TPrimarySurface::BltFast(int32_t X, int32_t Y, const TMemorySurface& Source, const TRect& R) {
+  SDL_Surface* Surface = SDL_GetWindowSurface(Window_.Handle());
+  if (!Surface) return;
+  int32_t Left = 0, Top = 0;
+  Window_.ClientOrigin(Left, Top);
+  // Screen to window coordinates, then clipped to the window and to the source.
+  int32_t DestX = X - Left, DestY = Y - Top;
+  TRect Part = R;
+  if (DestX < 0) {
+    Part.Left -= DestX;
+    DestX = 0;
+  }
+  if (DestY < 0) {
+    Part.Top -= DestY;
+    DestY = 0;
+  }
+  Part.Left = std::max(Part.Left, 0);
+  Part.Top = std::max(Part.Top, 0);
+  Part.Right = std::min({Part.Right, Source.Width(), Part.Left + (Surface->w - DestX)});
+  Part.Bottom = std::min({Part.Bottom, Source.Height(), Part.Top + (Surface->h - DestY)});
+  if (Part.Right <= Part.Left || Part.Bottom <= Part.Top) return;
+  const int32_t Width = Part.Right - Part.Left, Height = Part.Bottom - Part.Top;
+
+  if (SDL_MUSTLOCK(Surface) && SDL_LockSurface(Surface) != 0) return;
+  auto* Destination = static_cast<uint8_t*>(Surface->pixels) + static_cast<ptrdiff_t>(DestY) * Surface->pitch +
+                      static_cast<ptrdiff_t>(DestX) * Surface->format->BytesPerPixel;
+  const uint32_t* From = Source.Row(Part.Top) + Part.Left;
+  if (Surface->format->format == SDL_PIXELFORMAT_RGB888 || Surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    for (int32_t Row = 0; Row < Height; ++Row)
+      std::memcpy(Destination + static_cast<ptrdiff_t>(Row) * Surface->pitch, Source.Row(Part.Top + Row) + Part.Left,
+                  static_cast<size_t>(Width) * 4);
+  } else {
+    SDL_ConvertPixels(Width, Height, SDL_PIXELFORMAT_RGB888, From, Source.PitchBytes(), Surface->format->format,
+                      Destination, Surface->pitch);
+  }
+  if (SDL_MUSTLOCK(Surface)) SDL_UnlockSurface(Surface);
+  const SDL_Rect Updated{DestX, DestY, Width, Height};
+  SDL_UpdateWindowSurfaceRects(Window_.Handle(), &Updated, 1);
+}

@@ -1,0 +1,51 @@
+// The music player: Open decodes the whole file (libmpg123) and opens an SDL audio device; Play
+// starts it; Position counts the samples the device has taken, in milliseconds, floored, so it
+// equals Length exactly once everything has been played. Open throws TMediaPlayerError naming the
+// file and the decoder's reason. Without an audio device the player runs silent: Position then
+// follows the performance counter from Play on, up to Length.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "overlays/music_position.h"
+#include "platform/mpg123_decoder.h"
+
+class TMediaPlayerError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TMediaPlayer final : public TMusicPosition {
+ public:
+  TMediaPlayer() = default;
+  ~TMediaPlayer() override;
+  TMediaPlayer(const TMediaPlayer&) = delete;
+  TMediaPlayer& operator=(const TMediaPlayer&) = delete;
+
+  void Open(const std::string& FileName);
+  // Rewinds first when the music has been played to its end.
+  void Play();
+  int32_t Position() override;
+  // Throws TMediaPlayerError when no file is open.
+  int32_t Length() override;
+  void Close();
+
+  bool Silent() const { return Silent_; }
+
+ private:
+  int64_t PlayedFrames() const;
+  static void FillAudio(void* Player, uint8_t* Stream, int Bytes);
+
+  TDecodedMusic Music_;
+  int32_t LengthMs_ = 0;
+  bool Open_ = false;
+  uint32_t Device_ = 0;
+  bool Silent_ = false;
+  std::atomic<int64_t> PlayedFrames_{0};
+  // Silent playback: the counter reading at Play and the frames already played before it.
+  int64_t SilentStart_ = 0;
+  bool SilentPlaying_ = false;
+};

@@ -1,0 +1,69 @@
+#include "platform/sdl_messages.h"
+
+#include <SDL.h>
+
+#include <atomic>
+
+namespace {
+
+uint32_t FirstMessageEvent = static_cast<uint32_t>(-1);
+std::atomic<bool> TimerQueued{false};
+
+constexpr uint32_t TimerOffset = 0;
+constexpr uint32_t SynchronizeOffset = 1;
+
+uint16_t VirtualKeyFor(SDL_Keycode Key) {
+  switch (Key) {
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_RETURN: return 13;
+    case SDLK_SPACE: return 32;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    default: break;
+  }
+  if (Key >= SDLK_a && Key <= SDLK_z) return static_cast<uint16_t>('A' + (Key - SDLK_a));
+  if (Key >= SDLK_0 && Key <= SDLK_9) return static_cast<uint16_t>(Key);
+  return 0;
+}
+
+}  // namespace
+
+bool RegisterMessages() {
+  FirstMessageEvent = SDL_RegisterEvents(2);
+  return FirstMessageEvent != static_cast<uint32_t>(-1);
+}
+
+void PostMessage(TMessageKind Kind) {
+  if (FirstMessageEvent == static_cast<uint32_t>(-1)) return;
+  SDL_Event Event{};
+  if (Kind == TMessageKind::Timer) {
+    if (TimerQueued.exchange(true)) return;
+    Event.type = FirstMessageEvent + TimerOffset;
+  } else if (Kind == TMessageKind::Synchronize) {
+    Event.type = FirstMessageEvent + SynchronizeOffset;
+  } else {
+    return;
+  }
+  SDL_PushEvent(&Event);
+}
+
+bool WaitMessage(TMessage& Message, int TimeoutMs) {
+  Message = TMessage{};
+  SDL_Event Event;
+  if (!SDL_WaitEventTimeout(&Event, TimeoutMs)) return false;
+  if (Event.type == FirstMessageEvent + TimerOffset) {
+    TimerQueued = false;
+    Message.Kind = TMessageKind::Timer;
+  } else if (Event.type == FirstMessageEvent + SynchronizeOffset) {
+    Message.Kind = TMessageKind::Synchronize;
+  } else if (Event.type == SDL_QUIT) {
+    Message.Kind = TMessageKind::CloseRequest;
+  } else if (Event.type == SDL_KEYDOWN) {
+    Message.Kind = TMessageKind::KeyDown;
+    Message.Key = VirtualKeyFor(Event.key.keysym.sym);
+  } else if (Event.type == SDL_WINDOWEVENT) {
+    if (Event.window.event == SDL_WINDOWEVENT_CLOSE) Message.Kind = TMessageKind::CloseRequest;
+    if (Event.window.event == SDL_WINDOWEVENT_EXPOSED) Message.Kind = TMessageKind::Paint;
+  }
+  return true;
+}

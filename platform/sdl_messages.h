@@ -1,0 +1,25 @@
+// The messages the main thread takes in, translated from SDL's event queue: the window's close
+// request (or SIGINT/SIGTERM, which SDL turns into a quit), a key, a repaint, the timer's tick and
+// a frame clock's request to run something on the main thread. Timer and Synchronize may be posted
+// from any thread; a timer tick that is still queued is not queued a second time.
+#pragma once
+
+#include <cstdint>
+
+enum class TMessageKind { None, CloseRequest, KeyDown, Paint, Timer, Synchronize };
+
+struct TMessage {
+  TMessageKind Kind = TMessageKind::None;
+  uint16_t Key = 0;  // KeyDown: the virtual key code (27 for Escape), 0 for keys without one
+};
+
+constexpr uint16_t VK_ESCAPE = 27;
+
+// Registers the program's own event types; needs SDL's event subsystem. False when SDL has none left.
+bool RegisterMessages();
+
+// Waits up to TimeoutMs for the next message; false when none came. Events of no interest to the
+// program are consumed and reported as None.
+bool WaitMessage(TMessage& Message, int TimeoutMs);
+
+void PostMessage(TMessageKind Kind);

@@ -1,0 +1,86 @@
+#include "platform/sdl_window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* ProgramName = "velkor";
+
+}  // namespace
+
+TWindow::TWindow(const std::string& Caption, int32_t ClientWidth, int32_t ClientHeight) {
+  // Without this SDL presents through a renderer, several times slower, and recreates the X window.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  Window_ = SDL_CreateWindow(Caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, ClientWidth,
+                             ClientHeight, SDL_WINDOW_HIDDEN);
+  if (!Window_) throw TWindowError(std::string("cannot create the window: ") + SDL_GetError());
+}
+
+TWindow::~TWindow() { SDL_DestroyWindow(Window_); }
+
+void TWindow::Show() { SDL_ShowWindow(Window_); }
+
+TSize TWindow::ClientSize() const {
+  int Width = 0, Height = 0;
+  SDL_GetWindowSize(Window_, &Width, &Height);
+  return TSize{Width, Height};
+}
+
+void TWindow::ClientOrigin(int32_t& X, int32_t& Y) const {
+  int Left = 0, Top = 0;
+  SDL_GetWindowPosition(Window_, &Left, &Top);
+  X = Left;
+  Y = Top;
+}
+
+bool TWindow::Active() const { return (SDL_GetWindowFlags(Window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+
+void ShowCursor(bool Visible) { SDL_ShowCursor(Visible ? SDL_ENABLE : SDL_DISABLE); }
+
+TModalResult ModalResultFor(int ShowResult, int ButtonId, TMessageButtons Buttons) {
+  if (ShowResult < 0) return mrNone;
+  switch (ButtonId) {
+    case mrOk: return Buttons == TMessageButtons::Ok ? mrOk : mrNone;
+    case mrYes:
+    case mrNo:
+    case mrCancel: return Buttons == TMessageButtons::YesNoCancel ? static_cast<TModalResult>(ButtonId) : mrNone;
+    case -1: return Buttons == TMessageButtons::YesNoCancel ? mrCancel : mrOk;
+    default: return mrNone;
+  }
+}
+
+TModalResult MessageBox(const TWindow* Owner, const std::string& Text, const std::string& Caption,
+                        TMessageButtons Buttons, TMessageIcon Icon) {
+  constexpr uint32_t ReturnKey = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+  constexpr uint32_t EscapeKey = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+  const SDL_MessageBoxButtonData YesNoCancel[] = {
+      {ReturnKey, mrYes, "Yes"}, {0, mrNo, "No"}, {EscapeKey, mrCancel, "Cancel"}};
+  const SDL_MessageBoxButtonData Ok[] = {{ReturnKey | EscapeKey, mrOk, "OK"}};
+  const bool Question = Buttons == TMessageButtons::YesNoCancel;
+
+  SDL_MessageBoxData Box{};
+  Box.flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+  if (Icon == TMessageIcon::Question) Box.flags |= SDL_MESSAGEBOX_INFORMATION;
+  Box.window = Owner ? Owner->Handle() : nullptr;
+  Box.title = Caption.c_str();
+  Box.message = Text.c_str();
+  Box.numbuttons = Question ? 3 : 1;
+  Box.buttons = Question ? YesNoCancel : Ok;
+
+  if (!Question && Caption == ProgramName) std::fprintf(stderr, "%s: %s\n", ProgramName, Text.c_str());
+  if (!Question && Caption != ProgramName)
+    std::fprintf(stderr, "%s: %s: %s\n", ProgramName, Caption.c_str(), Text.c_str());
+  int ButtonId = -1;
+  // Now and then SDL's first attempt takes a path that fails (a desktop dialog helper that is not
+  // installed) before drawing the box itself; a second attempt draws it.
+  int Shown = -1;
+  for (int Attempt = 0; Attempt < 3 && Shown < 0; ++Attempt) Shown = SDL_ShowMessageBox(&Box, &ButtonId);
+  if (Shown < 0) std::fprintf(stderr, "%s: the message box \"%s\" could not be shown: %s\n", ProgramName, Text.c_str(), SDL_GetError());
+  return ModalResultFor(Shown, ButtonId, Buttons);
+}
+
+void ShowMessage(const std::string& Text) {
+  MessageBox(nullptr, Text, ProgramName, TMessageButtons::Ok, TMessageIcon::None);
+}

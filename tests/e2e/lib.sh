@@ -1,0 +1,200 @@
+# Shared helpers for the end-to-end tests that run the real program under a private X server.
+# Source it from a test script; it sets `set -euo pipefail`, makes a work directory ($work), and
+# cleans up everything it started (by process id) on every way out.
+#
+#   vk_start_xvfb [DEPTH]     Xvfb on a free display, 1024x768; exports DISPLAY
+#   vk_start_xorg_dummy       Xorg with the dummy driver (real mode switches); exports DISPLAY
+#   vk_start_openbox          a window manager: focus, close requests
+#   vk_make_tune FILE SECONDS an MP3 of exactly that length (sox + lame)
+#   vk_start_velkor DIR       the program in DIR, in the background: $vk_pid, stderr in $work/stderr
+#   vk_wait_exit SECONDS      waits for it; sets $vk_status
+#   vk_find_box [TITLE]       id of a message box (waits for it)
+#   vk_box_click ID INDEX     clicks button INDEX (0-based, left to right) of a message box
+#   vk_find_window            id of the demo's visible window (waits for it)
+#   vk_screenshot ID FILE     raw RGB bytes of a window
+#   vk_hash FILE              64-bit FNV-1a of a file, as velkor-capture --hash prints it
+set -euo pipefail
+
+velkor="$VELKOR_BUILD/velkor"
+capture="$VELKOR_BUILD/velkor-capture"
+work=$(mktemp -d)
+vk_pids=()
+vk_pid=""
+vk_status=""
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "$work/stderr" ]; then echo "--- program stderr:" >&2; cat "$work/stderr" >&2; fi
+  exit 1
+}
+
+vk_cleanup() {
+  local pid
+  if [ -n "$vk_pid" ] && kill -0 "$vk_pid" 2>/dev/null; then kill -KILL "$vk_pid" 2>/dev/null || true; fi
+  # The message box runs in a child of the program; it goes with the X server anyway.
+  for ((i = ${#vk_pids[@]} - 1; i >= 0; i--)); do
+    pid=${vk_pids[i]}
+    kill -TERM "$pid" 2>/dev/null || true
+  done
+  for pid in "${vk_pids[@]}"; do
+    timeout 5 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap vk_cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Waits until COMMAND succeeds, at most SECONDS.
+vk_wait_for() {
+  local seconds=$1; shift
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
+# Starts an X server that reports its display number on fd 3 (it picks a free one itself).
+vk_start_server() {
+  local fifo="$work/displayfd"
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  "$@" 3>"$fifo" >"$work/xserver.log" 2>&1 &
+  vk_pids+=($!)
+  local number
+  number=$(timeout 20 head -n 1 "$fifo") || fail "the X server did not start: $(tail -5 "$work/xserver.log")"
+  export DISPLAY=":$number"
+  vk_wait_for 10 xdpyinfo || fail "display $DISPLAY does not answer"
+}
+
+vk_start_xvfb() {
+  local depth=${1:-24}
+  vk_start_server Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp
+}
+
+vk_start_xorg_dummy() {
+  command -v Xorg >/dev/null || fail "Xorg is not installed (xserver-xorg-core, xserver-xorg-video-dummy)"
+  vk_start_server Xorg -displayfd 3 -config "$VELKOR_SOURCE/tests/e2e/xorg-dummy.conf" -noreset -nolisten tcp \
+    -logfile "$work/xorg.log"
+}
+
+vk_start_openbox() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  vk_pids+=($!)
+  vk_wait_for 10 xprop -root -notype _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+  vk_wait_for 10 sh -c 'xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    fail "openbox did not start"
+}
+
+vk_make_tune() {
+  local file=$1 seconds=$2
+  sox -n -r 44100 -c 2 -b 16 "$work/tune.wav" synth "$seconds" sine 440 gain -6
+  lame --quiet -b 128 "$work/tune.wav" "$file"
+  rm -f "$work/tune.wav"
+}
+
+vk_start_velkor() {
+  local dir=$1
+  : >"$work/stderr"
+  (cd "$dir" && exec env SDL_AUDIODRIVER=dummy "$velkor" 2>"$work/stderr") &
+  vk_pid=$!
+}
+
+vk_wait_exit() {
+  local seconds=$1
+  timeout "$seconds" tail --pid="$vk_pid" -f /dev/null || fail "the program did not end within $seconds s"
+  vk_status=0
+  wait "$vk_pid" || vk_status=$?
+  vk_pid=""
+}
+
+# A message box is a window with a name and no window class (the demo's window has one); TITLE,
+# when given, must be its name.
+vk_box_id() {
+  local title=${1:-}
+  xwininfo -root -tree | awk -v t="$title" '
+    match($0, /"[^"]*": \(\)/) {
+      name = substr($0, RSTART + 1, RLENGTH - 6)
+      if (t == "" || name == t) { print $1; exit }
+    }' | grep .
+}
+vk_find_box() {
+  local title=${1:-}
+  vk_wait_for 15 vk_box_id "$title" || fail "no message box ${title:+\"$title\" }appeared"
+  local id
+  id=$(vk_box_id "$title")
+  # Its buttons are drawn once it is mapped.
+  vk_wait_for 5 sh -c "xwininfo -id $id | grep -q IsViewable" || fail "the message box is not shown"
+  sleep 0.3
+  echo "$id"
+}
+
+# Finds the button row in a screenshot of the box (the lowest row crossing INDEX+1 or more
+# stretches that differ from the box's background) and clicks the middle of stretch INDEX.
+vk_box_click() {
+  local id=$1 index=$2
+  local geometry x y width
+  geometry=$(xwininfo -id "$id")
+  x=$(echo "$geometry" | awk '/Absolute upper-left X/ { print $NF }')
+  y=$(echo "$geometry" | awk '/Absolute upper-left Y/ { print $NF }')
+  width=$(echo "$geometry" | awk '/^ *Width:/ { print $NF }')
+  xwd -silent -id "$id" | convert xwd:- -depth 8 "rgb:$work/box.rgb"
+  local at
+  at=$(perl -e '
+    my ($file, $w, $index) = @ARGV;
+    open my $f, "<", $file or die; binmode $f; local $/; my $d = <$f>;
+    my $h = length($d) / 3 / $w;
+    my $bg = substr($d, 0, 3);
+    for (my $y = $h - 1; $y >= 0; $y--) {
+      my @runs; my $start = -1;
+      for my $x (0 .. $w) {
+        my $other = $x < $w && substr($d, ($y * $w + $x) * 3, 3) ne $bg;
+        if ($other && $start < 0) { $start = $x }
+        if (!$other && $start >= 0) { push @runs, [$start, $x - 1] if $x - $start > 20; $start = -1 }
+      }
+      if (@runs > $index && @runs >= 1 && $runs[0][1] - $runs[0][0] < $w - 10) {
+        my $r = $runs[$index]; print int(($r->[0] + $r->[1]) / 2), " $y\n"; exit 0;
+      }
+    }
+    exit 1;' "$work/box.rgb" "$width" "$index") || fail "no buttons found in the message box"
+  local bx=${at% *} by=${at#* }
+  # The button row found is its lowest; aim a few pixels above.
+  xdotool mousemove $((x + bx)) $((y + by - 5)) click 1
+}
+
+vk_find_window() {
+  timeout 15 xdotool search --sync --onlyvisible --pid "$vk_pid" --name 'Velkor by Nubo' | head -n 1 | grep . ||
+    fail "the demo window did not appear"
+}
+
+vk_screenshot() {
+  timeout 10 xwd -silent -id "$1" | convert xwd:- -depth 8 "rgb:$2"
+}
+
+vk_hash() {
+  perl -e '
+    use integer;
+    open my $f, "<", $ARGV[0] or die; binmode $f; local $/; my $d = <$f>;
+    my $h = -3750763034362895579;   # 0xcbf29ce484222325
+    my $p = 1099511628211;
+    $h = ($h ^ $_) * $p for unpack("C*", $d);
+    printf "%016x\n", $h;' "$1"
+}
+
+# Finds the frame that a screenshot shows: velkor-capture renders frames 1..LAST with the music's
+# length, and since the countdown follows the real player, with lengths up to half a second
+# either side in steps of 100 ms (each step changes the countdown by one tenth). Prints the frame.
+vk_match_frame() {
+  local shot=$1 length=$2 last=$3
+  local hash frame d
+  hash=$(vk_hash "$shot")
+  for d in 0 -100 100 -200 200 -300 300 -400 400 -500 500; do
+    frame=$("$capture" --from 1 --to "$last" --length-ms $((length + d)) --hash 2>/dev/null |
+      awk -v h="$hash" '$2 == h { print $1; exit }')
+    if [ -n "$frame" ]; then
+      echo "$frame"
+      return 0
+    fi
+  done
+  return 1
+}
