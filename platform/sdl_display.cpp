@@ -54,6 +54,10 @@ bool TDirectDraw::SetDisplayMode(TWindow& Window, int32_t Width, int32_t Height,
   SDL_DisplayMode Mode{};
   if (SDL_GetDisplayMode(Display, Index, &Mode) != 0) return false;
   if (SDL_SetWindowDisplayMode(Window.Handle(), &Mode) != 0) return false;
+  // Without a window manager nobody moves a full-screen window to the screen's corner.
+  SDL_Rect Bounds{};
+  SDL_GetDisplayBounds(Display, &Bounds);
+  SDL_SetWindowPosition(Window.Handle(), Bounds.x, Bounds.y);
   if (SDL_SetWindowFullscreen(Window.Handle(), SDL_WINDOW_FULLSCREEN) != 0) return false;
   // SDL switches the mode when a full-screen window is shown.
   Window.Show();

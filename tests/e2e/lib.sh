@@ -6,12 +6,13 @@
 #   vk_start_xorg_dummy       Xorg with the dummy driver (real mode switches); exports DISPLAY
 #   vk_start_openbox          a window manager: focus, close requests
 #   vk_make_tune FILE SECONDS an MP3 of exactly that length (sox + lame)
-#   vk_start_velkor DIR       the program in DIR, in the background: $vk_pid, stderr in $work/stderr
+#   vk_start_velkor DIR       the program in DIR, in the background: $vk_pid, stderr in $work/stderr;
+#                             SDL's audio driver is $VK_AUDIO, by default "dummy" (no sound card needed)
 #   vk_wait_exit SECONDS      waits for it; sets $vk_status
 #   vk_find_box [TITLE]       id of a message box (waits for it)
 #   vk_box_click ID INDEX     clicks button INDEX (0-based, left to right) of a message box
 #   vk_find_window            id of the demo's visible window (waits for it)
-#   vk_screenshot ID FILE     raw RGB bytes of a window
+#   vk_screenshot ID FILE     raw RGB bytes of a window (ID "root": the whole screen)
 #   vk_hash FILE              64-bit FNV-1a of a file, as velkor-capture --hash prints it
 set -euo pipefail
 
@@ -96,7 +97,7 @@ vk_make_tune() {
 vk_start_velkor() {
   local dir=$1
   : >"$work/stderr"
-  (cd "$dir" && exec env SDL_AUDIODRIVER=dummy "$velkor" 2>"$work/stderr") &
+  (cd "$dir" && exec env SDL_AUDIODRIVER="${VK_AUDIO:-dummy}" "$velkor" 2>"$work/stderr") &
   vk_pid=$!
 }
 
@@ -115,7 +116,7 @@ vk_box_id() {
   xwininfo -root -tree | awk -v t="$title" '
     match($0, /"[^"]*": \(\)/) {
       name = substr($0, RSTART + 1, RLENGTH - 6)
-      if (t == "" || name == t) { print $1; exit }
+      if (!found && (t == "" || name == t)) { print $1; found = 1 }
     }' | grep .
 }
 vk_find_box() {
@@ -163,12 +164,14 @@ vk_box_click() {
 }
 
 vk_find_window() {
-  timeout 15 xdotool search --sync --onlyvisible --pid "$vk_pid" --name 'Velkor by Nubo' | head -n 1 | grep . ||
+  timeout 15 xdotool search --sync --onlyvisible --pid "$vk_pid" --name 'Velkor by Nubo' | awk 'NR == 1' | grep . ||
     fail "the demo window did not appear"
 }
 
 vk_screenshot() {
-  timeout 10 xwd -silent -id "$1" | convert xwd:- -depth 8 "rgb:$2"
+  local which=(-id "$1")
+  [ "$1" = root ] && which=(-root)
+  timeout 10 xwd -silent "${which[@]}" | convert xwd:- -depth 8 "rgb:$2"
 }
 
 vk_hash() {
@@ -190,7 +193,7 @@ vk_match_frame() {
   hash=$(vk_hash "$shot")
   for d in 0 -100 100 -200 200 -300 300 -400 400 -500 500; do
     frame=$("$capture" --from 1 --to "$last" --length-ms $((length + d)) --hash 2>/dev/null |
-      awk -v h="$hash" '$2 == h { print $1; exit }')
+      awk -v h="$hash" '$2 == h && !found { print $1; found = 1 }')
     if [ -n "$frame" ]; then
       echo "$frame"
       return 0

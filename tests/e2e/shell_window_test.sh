@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The windowed demo under a window manager, driven as a person would: answer No, see the demo's
+# frames in an 800 x 600 window that cannot be resized, stop presenting while another window has
+# the focus, ignore other keys, and end with Escape, with the window's close request, with a close
+# request on the question itself, and with SIGTERM, each with exit code 0.
+source "$(dirname "$0")/lib.sh"
+
+demo="$work/demo"
+mkdir -p "$demo"
+length=30000
+vk_make_tune "$demo/tune1_g.mp3" 30
+vk_start_xvfb 24
+vk_start_openbox
+
+answer_no() {
+  vk_start_velkor "$demo"
+  started=$SECONDS
+  vk_box_click "$(vk_find_box "Velkor by Nubo")" 1
+  window=$(vk_find_window)
+}
+
+answer_no
+info=$(xwininfo -id "$window")
+echo "$info" | grep -q 'Width: 800' && echo "$info" | grep -q 'Height: 600' || fail "the client area is not 800 x 600: $info"
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+echo "$hints" | grep -q 'minimum size: 800 by 600' && echo "$hints" | grep -q 'maximum size: 800 by 600' ||
+  fail "the window can be resized: $hints"
+vk_wait_for 5 sh -c "[ \"\$(xdotool getactivewindow)\" = $window ]" || fail "the demo window does not get the focus"
+
+# What is on the screen is a frame that velkor-capture renders.
+sleep 1
+vk_screenshot "$window" "$work/shot.rgb"
+frame=$(vk_match_frame "$work/shot.rgb" $length $(((SECONDS - started + 2) * 60))) ||
+  fail "the window shows no frame of the demo"
+[ "$frame" -gt 1 ] || fail "the window shows frame $frame"
+
+# Another window takes the focus: nothing is presented until the demo has it back.
+xmessage -geometry +0+0 focus >/dev/null 2>&1 &
+vk_pids+=($!)
+other=$(timeout 10 xdotool search --sync --onlyvisible --class xmessage | awk 'NR == 1')
+xdotool windowactivate --sync "$other" 2>/dev/null
+sleep 0.3
+vk_screenshot "$window" "$work/inactive1.rgb"
+sleep 0.5
+vk_screenshot "$window" "$work/inactive2.rgb"
+cmp -s "$work/inactive1.rgb" "$work/inactive2.rgb" || fail "frames are presented while the window has no focus"
+xdotool windowactivate --sync "$window" 2>/dev/null
+sleep 0.3
+vk_screenshot "$window" "$work/active.rgb"
+cmp -s "$work/inactive2.rgb" "$work/active.rgb" && fail "presenting did not resume with the focus"
+kill "${vk_pids[-1]}" 2>/dev/null || true
+
+# Keys other than Escape change nothing; Escape ends the demo.
+xdotool key --window "$window" space Return a 2>/dev/null
+sleep 0.5
+kill -0 "$vk_pid" || fail "a key other than Escape ended the demo"
+xdotool key --window "$window" Escape
+vk_wait_exit 10
+[ "$vk_status" -eq 0 ] || fail "Escape: exit $vk_status, not 0"
+
+# The window manager's close request.
+answer_no
+wmctrl -c 'Velkor by Nubo'
+vk_wait_exit 10
+[ "$vk_status" -eq 0 ] || fail "close request: exit $vk_status, not 0"
+
+# SIGTERM ends the demo the same way.
+answer_no
+kill -TERM "$vk_pid"
+vk_wait_exit 10
+[ "$vk_status" -eq 0 ] || fail "SIGTERM: exit $vk_status, not 0"
+
+# Closing the question box counts as Cancel.
+vk_start_velkor "$demo"
+vk_find_box "Velkor by Nubo" >/dev/null
+wmctrl -c 'Velkor by Nubo'
+vk_wait_exit 10
+[ "$vk_status" -eq 0 ] || fail "closing the question: exit $vk_status, not 0"
+[ -z "$(xdotool search --onlyvisible --classname velkor 2>/dev/null)" ] || fail "a window showed after the question was closed"
+echo PASS
