@@ -1,11 +1,13 @@
 // The real type of the computations that the system does in 80-bit extended precision. On x86-64
-// Linux this is the x87 long double; a build for a target without it can choose another type here.
+// Linux this is the x87 long double. The web build chooses at build time: on wasm long double is a
+// 128-bit software type, so it defines VELKOR_EXTENDED_DOUBLE for plain double (its frames equal
+// the native ones over the whole cycle; web/CMakeLists.txt). The native build never defines it.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
-#ifdef VELKOR_EXTENDED_IS_DOUBLE
+#ifdef VELKOR_EXTENDED_DOUBLE
 using Extended = double;
 #else
 using Extended = long double;

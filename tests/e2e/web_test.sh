@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The web build end to end: its module renders every frame of the 3000-frame cycle exactly as the
+# native build does (hashed headlessly in node), and the page, served over HTTP and driven in
+# headless chromium, shows the native frames on the 60 Hz schedule and ends as the program does.
+set -euo pipefail
+source=$VELKOR_SOURCE
+capture="$VELKOR_BUILD/velkor-capture"
+web="$VELKOR_BUILD/web"
+work=$(mktemp -d)
+server=
+cleanup() {
+  if [ -n "$server" ]; then kill "$server" && wait "$server"; fi 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$source/scripts/setup" test
+(cd "$source/web" && npm ci --no-audit --no-fund --prefer-offline --loglevel=error >/dev/null)
+started=$(date +%s)
+"$source/web/build.sh" "$web"
+echo "web build: $(($(date +%s) - started)) s"
+
+# Every frame of the cycle, native and web, in parallel.
+"$capture" --from 1 --to 3000 --hash >"$work/native" 2>/dev/null &
+native=$!
+node "$source/web/test/frame_hashes.mjs" "$web/site" 1 3000 >"$work/web"
+wait "$native"
+[ "$(wc -l <"$work/native")" -eq 3000 ] || fail "the capture printed $(wc -l <"$work/native") lines"
+differing=$(diff "$work/native" "$work/web" | grep -c '^<' || true)
+if [ "$differing" -ne 0 ]; then
+  diff "$work/native" "$work/web" | grep '^<' | head -n 10 >&2
+  fail "$differing of 3000 frames differ between the native and the web build"
+fi
+echo "ok   all 3000 frames of the web build equal the native ones"
+
+# Three copies of the page: with a few seconds of music, with a short one, and without music.
+sox -n -r 44100 -c 2 -b 16 "$work/long.wav" synth 8 sine 440 gain -12
+sox -n -r 44100 -c 2 -b 16 "$work/short.wav" synth 1.5 sine 660 gain -12
+for folder in play short silent; do
+  mkdir "$work/$folder"
+  for file in "$web"/site/*; do
+    [ "$(basename "$file")" = tune1_g.mp3 ] || ln -s "$(readlink -f "$file")" "$work/$folder/"
+  done
+done
+lame --quiet -b 128 "$work/long.wav" "$work/play/tune1_g.mp3"
+lame --quiet -b 128 "$work/short.wav" "$work/short/tune1_g.mp3"
+
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work" >"$work/server.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do
+  port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/server.log")
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || fail "the HTTP server did not start: $(cat "$work/server.log")"
+
+node "$source/web/test/page_test.mjs" "http://127.0.0.1:$port" "$capture"

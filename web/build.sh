@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the web page into DIR/site (default build-web): the core compiled to WebAssembly with
+# Debian's emscripten, the page, and a link to assets/tune1_g.mp3. Quiet unless the build fails.
+# Usage: web/build.sh [DIR] [cmake options, e.g. -DVELKOR_WEB_EXTENDED=double]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=${1:-build-web}
+[ $# -gt 0 ] && shift
+case "$dir" in /*) ;; *) dir="$root/$dir" ;; esac
+# Debian's emscripten runs its tools with the machine's node, which needs Debian's node modules.
+export NODE_PATH=/usr/share/nodejs
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { emcmake cmake -S "$root/web" -B "$dir" "$@" && cmake --build "$dir" -j "$(nproc)"; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "web build in $dir failed" >&2
+  exit 1
+fi

@@ -1,0 +1,81 @@
+// The web build's entry points: the page's script (web/velkor.js) is the platform layer and calls
+// these to draw frames through the same frame cycle as the program, into an in-memory back buffer.
+// Nothing here fails; a layer that raises an error aborts the module, and the caller's call throws.
+#include <emscripten/emscripten.h>
+
+#include <array>
+#include <cstdint>
+
+#include "app/frame_cycle.h"
+#include "overlays/decimal_separator.h"
+#include "overlays/music_position.h"
+#include "platform/memory_surface.h"
+#include "raster/frame_export.h"
+#include "raster/integer_arithmetic.h"
+
+namespace {
+
+constexpr int32_t ViewWidth = 800;
+constexpr int32_t ViewHeight = 600;
+
+// The audio element's length and position as the page last reported them.
+class TPagePlayer final : public TMusicPosition {
+ public:
+  void Set(int32_t LengthMs, int32_t PositionMs) {
+    Length_ = LengthMs;
+    Position_ = PositionMs;
+  }
+  int32_t Length() override { return Length_; }
+  int32_t Position() override { return Position_; }
+
+ private:
+  int32_t Length_ = 0;
+  int32_t Position_ = 0;
+};
+
+TMemorySurface BackBuffer(ViewWidth, ViewHeight);
+TPagePlayer Player;
+std::array<uint8_t, ViewWidth * ViewHeight * 4> Rgba;
+char HashText[17];
+
+}  // namespace
+
+extern "C" {
+
+// What the music clock reads in the frames drawn from now on.
+EMSCRIPTEN_KEEPALIVE void VelkorSetMusic(int32_t LengthMs, int32_t PositionMs) { Player.Set(LengthMs, PositionMs); }
+
+// The countdown's decimal separator, from the browser's locale: "." or ",".
+EMSCRIPTEN_KEEPALIVE void VelkorSetDecimalSeparator(char Separator) { SetDecimalSeparator(Separator); }
+
+// Draws the next frame into the back buffer.
+EMSCRIPTEN_KEEPALIVE void VelkorRenderFrame() { RenderFrame(BackBuffer, &Player); }
+
+// The number of the frame in the back buffer (0 before the first).
+EMSCRIPTEN_KEEPALIVE int32_t VelkorFrameCount() { return WrapSub(FrameCount, 1); }
+
+// The back buffer as canvas image data: R, G, B, 255 per pixel, rows top to bottom. Valid until the
+// next call; only the frame that is presented needs converting.
+EMSCRIPTEN_KEEPALIVE const uint8_t* VelkorFrameRGBA() {
+  uint8_t* Out = Rgba.data();
+  for (int32_t Y = 0; Y < ViewHeight; ++Y) {
+    const uint32_t* Row = BackBuffer.Row(Y);
+    for (int32_t X = 0; X < ViewWidth; ++X, Out += 4) {
+      Out[0] = static_cast<uint8_t>(Row[X] >> 16);
+      Out[1] = static_cast<uint8_t>(Row[X] >> 8);
+      Out[2] = static_cast<uint8_t>(Row[X]);
+      Out[3] = 255;
+    }
+  }
+  return Rgba.data();
+}
+
+// The back buffer's FNV-1a hash as the capture tool prints it: 16 lower-case hex digits.
+EMSCRIPTEN_KEEPALIVE const char* VelkorFrameHash() {
+  uint64_t Hash = FrameHash(BackBuffer);
+  for (int Digit = 15; Digit >= 0; --Digit, Hash >>= 4) HashText[Digit] = "0123456789abcdef"[Hash & 15];
+  HashText[16] = 0;
+  return HashText;
+}
+
+}  // extern "C"
