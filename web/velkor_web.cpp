@@ -35,7 +35,7 @@ class TPagePlayer final : public TMusicPosition {
 
 TMemorySurface BackBuffer(ViewWidth, ViewHeight);
 TPagePlayer Player;
-std::array<uint8_t, ViewWidth * ViewHeight * 4> Rgba;
+std::array<uint32_t, ViewWidth * ViewHeight> Rgba;
 char HashText[17];
 
 }  // namespace
@@ -55,16 +55,15 @@ EMSCRIPTEN_KEEPALIVE void VelkorRenderFrame() { RenderFrame(BackBuffer, &Player)
 EMSCRIPTEN_KEEPALIVE int32_t VelkorFrameCount() { return WrapSub(FrameCount, 1); }
 
 // The back buffer as canvas image data: R, G, B, 255 per pixel, rows top to bottom. Valid until the
-// next call; only the frame that is presented needs converting.
-EMSCRIPTEN_KEEPALIVE const uint8_t* VelkorFrameRGBA() {
-  uint8_t* Out = Rgba.data();
+// next call; only the frame that is presented needs converting. Wasm is little-endian, so the word
+// AABBGGRR lies in memory as R, G, B, A.
+EMSCRIPTEN_KEEPALIVE const uint32_t* VelkorFrameRGBA() {
+  uint32_t* Out = Rgba.data();
   for (int32_t Y = 0; Y < ViewHeight; ++Y) {
     const uint32_t* Row = BackBuffer.Row(Y);
-    for (int32_t X = 0; X < ViewWidth; ++X, Out += 4) {
-      Out[0] = static_cast<uint8_t>(Row[X] >> 16);
-      Out[1] = static_cast<uint8_t>(Row[X] >> 8);
-      Out[2] = static_cast<uint8_t>(Row[X]);
-      Out[3] = 255;
+    for (int32_t X = 0; X < ViewWidth; ++X) {
+      const uint32_t Pixel = Row[X];
+      *Out++ = 0xFF000000u | (Pixel & 0xFFu) << 16 | (Pixel & 0xFF00u) | (Pixel >> 16 & 0xFFu);
     }
   }
   return Rgba.data();
