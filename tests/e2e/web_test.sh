@@ -25,7 +25,7 @@ echo "web build: $(($(date +%s) - started)) s"
 "$capture" --from 1 --to 3000 --hash >"$work/native" 2>/dev/null &
 native=$!
 node "$source/web/test/frame_hashes.mjs" "$web/site" 1 3000 >"$work/web"
-wait "$native"
+wait "$native" || fail "the capture of frames 1 to 3000 failed"
 [ "$(wc -l <"$work/native")" -eq 3000 ] || fail "the capture printed $(wc -l <"$work/native") lines"
 differing=$(diff "$work/native" "$work/web" | grep -c '^<' || true)
 if [ "$differing" -ne 0 ]; then
