@@ -2,6 +2,7 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <mutex>
@@ -84,13 +85,27 @@ bool DecodeMusicFile(const std::string& FileName, TDecodedMusic& Music, std::str
   Music.Samples.clear();
   THandle Handle = OpenDecoder(FileName, Error);
   if (!Handle) return false;
+  // The scanned length is exact for whole files; decoding goes straight into the samples, which
+  // grow only if the file holds more than its scan said.
   const off_t Expected = mpg123_length(Handle.get());
-  if (Expected > 0) Music.Samples.reserve(static_cast<size_t>(Expected) * MusicChannels);
-  const bool Decoded = DecodeAll(
-      Handle.get(),
-      [&Music](const int16_t* Samples, size_t Count) { Music.Samples.insert(Music.Samples.end(), Samples, Samples + Count); },
-      Error);
-  return Decoded && CheckNotEmpty(Music.Frames(), Error);
+  Music.Samples.resize(static_cast<size_t>(std::max<off_t>(Expected, 0)) * MusicChannels + 8192);
+  size_t Filled = 0;
+  for (;;) {
+    if (Music.Samples.size() - Filled < 8192) Music.Samples.resize(Music.Samples.size() * 2);
+    size_t Done = 0;
+    // Moderate reads: the decoder is much slower when asked for everything at once.
+    const size_t Wanted = std::min<size_t>(Music.Samples.size() - Filled, 32768);
+    const int Code = mpg123_read(Handle.get(), reinterpret_cast<unsigned char*>(Music.Samples.data() + Filled),
+                                 Wanted * sizeof(int16_t), &Done);
+    Filled += Done / sizeof(int16_t);
+    if (Code == MPG123_DONE) break;
+    if (Code == MPG123_NEW_FORMAT || Code == MPG123_OK) continue;
+    Error = Reason(Handle.get(), Code);
+    Music.Samples.clear();
+    return false;
+  }
+  Music.Samples.resize(Filled - Filled % MusicChannels);
+  return CheckNotEmpty(Music.Frames(), Error);
 }
 
 bool MusicLengthMs(const std::string& FileName, int32_t& LengthMs, std::string& Error) {

@@ -70,7 +70,8 @@ vk_start_server() {
 
 vk_start_xvfb() {
   local depth=${1:-24}
-  vk_start_server Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp
+  # -noreset: a server that resets when its last client leaves refuses connections for a moment.
+  vk_start_server Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp -noreset
 }
 
 vk_start_xorg_dummy() {
@@ -82,9 +83,8 @@ vk_start_xorg_dummy() {
 vk_start_openbox() {
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   vk_pids+=($!)
-  vk_wait_for 10 xprop -root -notype _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
   vk_wait_for 10 sh -c 'xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "openbox did not start"
+    fail "openbox did not start on $DISPLAY: $(tail -3 "$work/openbox.log"); X server: $(tail -3 "$work/xserver.log")"
 }
 
 vk_make_tune() {
