@@ -9,6 +9,7 @@
 
 #include "app/automagic2.h"
 #include "app/unit1.h"
+#include "overlays/decimal_separator.h"
 #include "platform/sdl_application.h"
 #include "platform/sdl_messages.h"
 #include "platform/sdl_thread.h"
@@ -76,6 +77,7 @@ int main() {
     ShowMessage("I can't find my music :(");
     return 1;
   }
+  SetDecimalSeparator(DecimalSeparatorFromLocale());
   std::string Error;
   if (!InitializeApplication(Error)) {
     std::fprintf(stderr, "velkor: %s\n", Error.c_str());
