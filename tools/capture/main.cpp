@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/frame_cycle.h"
+#include "overlays/decimal_separator.h"
 #include "platform/memory_surface.h"
 #include "tools/capture/capture_options.h"
 #include "tools/capture/capture_player.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
   }
   if (!Sink && (Options.PngDirectory || Options.VideoFile)) return Fail(ExitUsage, Error);
 
+  // The countdown follows the user's numeric locale, as in the program.
+  SetDecimalSeparator(DecimalSeparatorFromLocale());
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
   std::signal(SIGPIPE, SIG_IGN);

@@ -1,7 +1,13 @@
 #include "tools/capture/music_length.h"
 
+#include "platform/mpg123_decoder.h"
+
 bool ReadMusicLengthMs(const std::string& Path, int64_t& LengthMs, std::string& Error) {
-  (void)LengthMs;
-  Error = "cannot read the length of " + Path + ": no MP3 decoder in this build";
-  return false;
+  int32_t Length = 0;
+  if (!MusicLengthMs(Path, Length, Error)) {
+    if (Error.find(Path) == std::string::npos) Error = "cannot decode " + Path + ": " + Error;
+    return false;
+  }
+  LengthMs = Length;
+  return true;
 }
