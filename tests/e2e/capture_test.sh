@@ -5,6 +5,7 @@ capture="$VELKOR_BUILD/velkor-capture"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND exited $?" >&2' ERR
 
 # Three frames as 800 x 600 8-bit RGB PNGs, named by frame number.
 "$capture" --from 1 --to 3 --png "$work/out" 2>"$work/stderr"

@@ -8,6 +8,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND exited $?" >&2' ERR
 
 sox -n -r 44100 -c 2 -b 16 tune.wav synth 1 sine 440 : synth 1 sine 660 : synth 1 sine 880 gain -6
 lame --quiet -b 128 tune.wav tune.mp3
