@@ -1,9 +1,9 @@
 #include "raster/dxtraktor.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "raster/extended.h"
+#include "raster/sin_cos_memo.h"
 
 int32_t RowOffsets[RowTableSize] = {};
 bool RowsPending = true;
@@ -130,47 +130,15 @@ void LineYMajor(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TPixel* Buffer, 
   } while (Y != Y2);
 }
 
-namespace {
-
-// The recursive figures turn by the same few angles over and over, and an extended sine and cosine
-// cost far more than the line they place. They are remembered by the angle's exact bits, so every
-// result is the one a fresh computation gives. Direct-mapped: a collision only recomputes.
-class TSinCosMemo {
- public:
-  void Get(double Angle, Extended& Sin, Extended& Cos) {
-    uint64_t Bits;
-    std::memcpy(&Bits, &Angle, sizeof Bits);
-    const size_t Slot = static_cast<size_t>((Bits * 0x9E3779B97F4A7C15ull) >> (64 - SlotBits));
-    TEntry& Entry = Entries_[Slot];
-    if (!Entry.Used || Entry.Bits != Bits) {
-      const Extended EAngle = Angle;
-      Entry = TEntry{Bits, std::sin(EAngle), std::cos(EAngle), true};
-    }
-    Sin = Entry.Sin;
-    Cos = Entry.Cos;
-  }
-
- private:
-  static constexpr int SlotBits = 12;
-  struct TEntry {
-    uint64_t Bits;
-    Extended Sin, Cos;
-    bool Used;
-  };
-  TEntry Entries_[size_t{1} << SlotBits] = {};
-};
-
-TSinCosMemo SinCosMemo;
-
-}  // namespace
+TFloatPoint PolarEnd(TFloatPoint Start, double Angle, double Length) {
+  Extended Sin, Cos;
+  ExtendedSinCos(Angle, Sin, Cos);
+  const Extended ELength = Length;
+  return TFloatPoint{static_cast<double>(Start.X + ELength * Cos), static_cast<double>(Start.Y + ELength * Sin)};
+}
 
 TFloatPoint PolarLine(TFloatPoint Start, double Angle, double Length, TPixel* Buffer, TPixel Color) {
-  Extended Sin, Cos;
-  SinCosMemo.Get(Angle, Sin, Cos);
-  const Extended ELength = Length;
-  TFloatPoint End;
-  End.X = static_cast<double>(Start.X + ELength * Cos);
-  End.Y = static_cast<double>(Start.Y + ELength * Sin);
+  const TFloatPoint End = PolarEnd(Start, Angle, Length);
   Line(RoundToInteger(Start.X), RoundToInteger(Start.Y), RoundToInteger(End.X), RoundToInteger(End.Y),
        Buffer, Color);
   return End;

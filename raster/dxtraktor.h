@@ -39,6 +39,8 @@ void VLine(int32_t X, int32_t Y1, int32_t Y2, TPixel* Buffer, TPixel Color);
 void LineSloped(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TPixel* Buffer, TPixel Color);
 void LineXMajor(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TPixel* Buffer, TPixel Color);
 void LineYMajor(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TPixel* Buffer, TPixel Color);
+// The unrounded end of the line from Start at Angle for Length, formed in extended precision.
+TFloatPoint PolarEnd(TFloatPoint Start, double Angle, double Length);
 // Draws from Start at Angle for Length; returns the unrounded end point.
 TFloatPoint PolarLine(TFloatPoint Start, double Angle, double Length, TPixel* Buffer, TPixel Color);
 void LineDirected(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TPixel* Buffer, TPixel Color);

@@ -18,3 +18,10 @@ using Extended = long double;
 inline int32_t RoundToInteger(Extended Value) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(std::llrint(Value))));
 }
+
+#ifndef VELKOR_EXTENDED_DOUBLE
+// A Double rounds the same whichever width holds it; this spares the extended unit's slow path.
+inline int32_t RoundToInteger(double Value) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(std::llrint(Value))));
+}
+#endif

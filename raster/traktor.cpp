@@ -4,6 +4,7 @@
 
 #include "raster/extended.h"
 #include "raster/integer_arithmetic.h"
+#include "raster/sin_cos_memo.h"
 
 void SwapInts(int32_t& A, int32_t& B) {
   const int32_t T = A;
@@ -24,8 +25,8 @@ TPixel RGBPixel(int32_t R, int32_t G, int32_t B) {
 }
 
 void RotatePoint(double X, double Y, double Angle, int32_t& RX, int32_t& RY) {
-  const Extended Cos = std::cos(static_cast<Extended>(Angle));
-  const Extended Sin = std::sin(static_cast<Extended>(Angle));
+  Extended Sin, Cos;
+  ExtendedSinCos(Angle, Sin, Cos);
   const Extended EX = X;
   const Extended EY = Y;
   RX = RoundToInteger(EX * Cos - EY * Sin);

@@ -30,11 +30,15 @@ void DrawTree(TFloatPoint Start, double Angle, double Length, double Spread, dou
     return;
   }
   // Redrawing the branch before each sub-tree decides which colour wins where they share pixels.
-  TFloatPoint End = PolarLine(Start, Angle, Length, Buffer, Color);
+  // The three drawings are the same line, so its end and its pixels' ends are worked out once.
+  const TFloatPoint End = PolarEnd(Start, Angle, Length);
+  const int32_t X1 = RoundToInteger(Start.X), Y1 = RoundToInteger(Start.Y);
+  const int32_t X2 = RoundToInteger(End.X), Y2 = RoundToInteger(End.Y);
+  Line(X1, Y1, X2, Y2, Buffer, Color);
   DrawTree(End, Angle - Spread, Length / 3, Spread, Sway, Buffer, Color, Depth - 1);
-  End = PolarLine(Start, Angle, Length, Buffer, Color);
+  Line(X1, Y1, X2, Y2, Buffer, Color);
   DrawTree(End, Angle - Sway, Length * 0.9, Spread, Sway, Buffer, Color, Depth - 1);
-  End = PolarLine(Start, Angle, Length, Buffer, Color);
+  Line(X1, Y1, X2, Y2, Buffer, Color);
   DrawTree(End, Angle + Spread, Length / 3, Spread, Sway, Buffer, Color, Depth - 1);
 }
 

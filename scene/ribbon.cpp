@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "raster/sin_cos_memo.h"
 #include "scene/shapes.h"
 
 namespace {
@@ -12,8 +13,8 @@ constexpr int32_t FocusY = 325;
 
 // A point on the band's edge at loop angle A; Top is 300 for the upper edge, 330 for the lower.
 TCorner EdgePoint(Extended A, double Top) {
-  const Extended Sin = std::sin(A);
-  const Extended Cos = std::cos(A);
+  Extended Sin, Cos;
+  ExtendedSinCos(A, Sin, Cos);
   return Project(FocusX, FocusY, static_cast<double>(600 + 50 * Sin), static_cast<double>(Top + 50 * Cos),
                  static_cast<double>(200 + 50 * Cos));
 }
