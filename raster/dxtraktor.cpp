@@ -200,6 +200,24 @@ struct TEdgeWalker {
     CheckedMul(SX, 4);
   }
 
+  // Passes until one moves down a row. Where no pass can overflow, the passes are counted in one
+  // step: k passes move the row once and the column once for every time the column error exceeds M.
+  void NextRow() {
+    constexpr int32_t Safe = 1 << 29;
+    // Steep sides move down within a pass or two: counting would cost more than walking.
+    if (DY >= M / 4 || M > Safe || X <= -2 * Safe || X >= 2 * Safe) {
+      while (!Pass()) {
+      }
+      return;
+    }
+    const int64_t Passes = (int64_t{M} - EY) / DY + 1;
+    const int64_t ColumnError = EX + Passes * DX;
+    const int64_t Steps = ColumnError > M ? (ColumnError - 1) / M : 0;
+    X += static_cast<int32_t>(Steps) * SX;
+    EX = static_cast<int32_t>(ColumnError - Steps * M);
+    EY = static_cast<int32_t>(EY + Passes * DY - M);
+  }
+
   // One pass; true when it moved down a row.
   bool Pass() {
     EX = CheckedAdd(EX, DX);
@@ -240,21 +258,19 @@ void FillTriangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, in
   TPixel* Row = PixelAddress(0, Y1, Buffer);
 
   auto StepRow = [&] {
+    Short.NextRow();
     Y = CheckedAdd(Y, 1);
     Row = Offset(Row, P);
-    while (!Long.Pass()) {
-    }
+    Long.NextRow();
     FillSpan(Row, Short.X, Long.X, Color);
   };
 
-  do {
-    if (Short.Pass()) StepRow();
-  } while (Y != Y2);
+  // A flat top still takes its one pass of the short side, which can overflow like any other.
+  if (Y == Y2) Short.Pass();
+  while (Y != Y2) StepRow();
 
   Short = TEdgeWalker(X2, Y2, X3, Y3);
-  while (Y < Y3) {
-    if (Short.Pass()) StepRow();
-  }
+  while (Y < Y3) StepRow();
 }
 
 void FillQuad(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3,

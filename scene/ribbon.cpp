@@ -32,7 +32,9 @@ TQuadCorners RibbonQuad(int32_t FrameCount, int32_t J) {
 TPixel RibbonColour(int32_t FrameCount, int32_t J) {
   // Brightest at the near and far side of the loop, dark at its left and right.
   const Extended Middle = (J + 0.5L) * Pi / 12 + Turn(FrameCount);
-  return static_cast<TPixel>(RoundToInteger(std::fabs(std::cos(Middle)) * 255));
+  Extended Sin, Cos;
+  ExtendedSinCos(Middle, Sin, Cos);
+  return static_cast<TPixel>(RoundToInteger(std::fabs(Cos) * 255));
 }
 
 void DrawRibbon(int32_t FrameCount, TPixel* Buffer) {
