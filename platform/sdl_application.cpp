@@ -2,9 +2,28 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/sdl_messages.h"
+
+namespace {
+
+std::atomic<bool> Finalized{false};
+
+// Xlib ends the program itself, with exit(1), when the X server goes away or reports an error on a
+// window destroyed behind our back. The frame clock is then blocked waiting for the main thread, and
+// the static destructors that exit() runs would wait for it forever or pull its state away from
+// under it, so such an exit ends the process at once.
+void EndAtOnceUnlessFinalized() {
+  if (Finalized) return;
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
+}  // namespace
 
 bool WithoutDisplay(const char* Driver, const char* Requested) {
   if (!Driver) return true;
@@ -13,21 +32,30 @@ bool WithoutDisplay(const char* Driver, const char* Requested) {
 }
 
 bool InitializeApplication(std::string& Error) {
+  // Registered after every static object exists, so it runs before any of their destructors.
+  static const bool Registered = std::atexit(&EndAtOnceUnlessFinalized) == 0;
+  (void)Registered;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     Error = std::string("no display: ") + SDL_GetError();
+    Finalized = true;
     return false;
   }
   if (WithoutDisplay(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
     Error = "no display: there is no X11 or Wayland display to show the demo on (is DISPLAY set?)";
     SDL_Quit();
+    Finalized = true;
     return false;
   }
   if (!RegisterMessages()) {
     Error = std::string("cannot register the program's events: ") + SDL_GetError();
     SDL_Quit();
+    Finalized = true;
     return false;
   }
   return true;
 }
 
-void FinalizeApplication() { SDL_Quit(); }
+void FinalizeApplication() {
+  SDL_Quit();
+  Finalized = true;
+}

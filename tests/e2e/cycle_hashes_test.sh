@@ -7,7 +7,7 @@ set -euo pipefail
 expected="$VELKOR_SOURCE/tests/data/cycle_hashes_150000ms.txt"
 actual=$(mktemp)
 trap 'rm -f "$actual"' EXIT
-"$VELKOR_BUILD/velkor-capture" --from 1 --to 3000 --length-ms 150000 --hash >"$actual" 2>/dev/null
+LC_ALL=C "$VELKOR_BUILD/velkor-capture" --from 1 --to 3000 --length-ms 150000 --hash >"$actual" 2>/dev/null
 if ! cmp -s "$expected" "$actual"; then
   echo "FAIL: frames differ from the recorded cycle:" >&2
   diff "$expected" "$actual" | grep '^>' | head -20 >&2
