@@ -72,6 +72,8 @@ void BM_FullCycle(benchmark::State& State) {
   std::vector<uint32_t> Screen(800 * 600);
   double Slowest = 0, Total = 0;
   int64_t Frames = 0;
+  std::vector<double> Times;
+  Times.reserve(3000);
   for (auto _ : State) {
     FrameCount = 1;
     for (int32_t F = 1; F <= 3000; ++F) {
@@ -81,6 +83,7 @@ void BM_FullCycle(benchmark::State& State) {
       benchmark::ClobberMemory();
       const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
       Slowest = std::max(Slowest, Seconds);
+      Times.push_back(Seconds);
       Total += Seconds;
       ++Frames;
     }
@@ -92,6 +95,9 @@ void BM_FullCycle(benchmark::State& State) {
   State.counters["mean_x_floor"] = Total / static_cast<double>(Frames) / Floor;
   State.counters["slowest_x_floor"] = Slowest / Floor;
   State.counters["floor_ms"] = 1000 * Floor;
+  // The slowest frame on a shared machine is often a scheduling hiccup; the 99th percentile is not.
+  std::sort(Times.begin(), Times.end());
+  State.counters["p99_x_floor"] = Times[Times.size() * 99 / 100] / Floor;
 }
 
 }  // namespace
