@@ -28,6 +28,13 @@ constexpr int8_t SpecialIndex(char Ch) {
   return -1;
 }
 
+// Whether Ch has a glyph; free of pointers so that it folds at compile time in every build.
+constexpr bool HasGlyph(char Ch) {
+  const unsigned char Code = static_cast<unsigned char>(Ch);
+  return (Code >= '0' && Code <= '9') || (Code >= 'A' && Code <= 'Z') || (Code >= 'a' && Code <= 'z') ||
+         SpecialIndex(Ch) >= 0;
+}
+
 // The glyph of Ch, or nullptr for a byte that has none.
 constexpr const TGlyph* GlyphFor(char Ch) {
   const unsigned char Code = static_cast<unsigned char>(Ch);

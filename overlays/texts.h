@@ -48,7 +48,7 @@ inline constexpr auto ScrollChars = [] {
 
 constexpr bool EveryCharacterDrawable(std::string_view Text) {
   for (char Ch : Text)
-    if (Ch != ' ' && GlyphFor(Ch) == nullptr) return false;
+    if (Ch != ' ' && !HasGlyph(Ch)) return false;
   return true;
 }
 
