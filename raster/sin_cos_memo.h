@@ -8,9 +8,7 @@
 #include "raster/extended.h"
 
 void ExtendedSinCos(Extended Angle, Extended& Sin, Extended& Cos);
+#ifndef VELKOR_EXTENDED_DOUBLE
 // The same for an angle held in a Double (the sine and cosine are still extended).
-void ExtendedSinCos(double Angle, Extended& Sin, Extended& Cos)
-#ifdef VELKOR_EXTENDED_DOUBLE
-    = delete
+void ExtendedSinCos(double Angle, Extended& Sin, Extended& Cos);
 #endif
-    ;

@@ -22,7 +22,8 @@ void ResetFrameCycle() {
 class TChangingPitchSurface final : public TDisplaySurface {
  public:
   TMemorySurface First{800, 600, 3328};
-  TMemorySurface Second{800, 600, 3200};
+  // Tall enough for rows 832 pixels apart: the table built from the first pitch stays in force.
+  TMemorySurface Second{800, 624, 3200};
   int Locks = 0;
   void FillColor(uint32_t Color) override { Current().FillColor(Color); }
   bool Lock(TSurfaceDesc& Desc) override { return Current().Lock(Desc); }
