@@ -1,6 +1,8 @@
 // Start and end of the platform: SDL's video, timer and event services. Initialisation fails with
 // a reason when there is no display to show the demo on, including the case where SDL would
 // silently run on its off-screen driver (allowed only when that driver was asked for by name).
+// Between the two, an exit forced from inside a library (Xlib's when the X server goes away) ends
+// the process at once with exit code 1, without running destructors under live threads.
 #pragma once
 
 #include <string>

@@ -3,12 +3,15 @@
 # cleans up everything it started (by process id) on every way out.
 #
 #   vk_start_xvfb [DEPTH]     Xvfb on a free display, 1024x768; exports DISPLAY
-#   vk_start_xorg_dummy       Xorg with the dummy driver (real mode switches); exports DISPLAY
+#   vk_start_xorg_dummy [CONF] Xorg with the dummy driver (real mode switches); exports DISPLAY
 #   vk_start_openbox          a window manager: focus, close requests
 #   vk_make_tune FILE SECONDS an MP3 of exactly that length (sox + lame)
 #   vk_start_velkor DIR       the program in DIR, in the background: $vk_pid, stderr in $work/stderr;
-#                             SDL's audio driver is $VK_AUDIO, by default "dummy" (no sound card needed)
-#   vk_wait_exit SECONDS      waits for it; sets $vk_status
+#                             SDL's audio driver is $VK_AUDIO, by default "dummy" (no sound card needed;
+#                             "system": SDL chooses); $VK_WRAP, if set, is a command prefix (e.g. setpriv)
+#   vk_wait_exit SECONDS      waits for it; sets $vk_status and $vk_exit_ns (when it was seen to end)
+#   vk_now_ns                 the wall clock in nanoseconds
+#   vk_stop_started           ends the program and every process started so far (by id), newest first
 #   vk_find_box [TITLE]       id of a message box (waits for it)
 #   vk_box_click ID INDEX     clicks button INDEX (0-based, left to right) of a message box
 #   vk_find_window            id of the demo's visible window (waits for it)
@@ -22,6 +25,7 @@ work=$(mktemp -d)
 vk_pids=()
 vk_pid=""
 vk_status=""
+vk_exit_ns=""
 
 fail() {
   echo "FAIL: $*" >&2
@@ -29,17 +33,23 @@ fail() {
   exit 1
 }
 
-vk_cleanup() {
-  local pid
+vk_stop_started() {
+  local pid i
   if [ -n "$vk_pid" ] && kill -0 "$vk_pid" 2>/dev/null; then kill -KILL "$vk_pid" 2>/dev/null || true; fi
+  vk_pid=""
   # The message box runs in a child of the program; it goes with the X server anyway.
   for ((i = ${#vk_pids[@]} - 1; i >= 0; i--)); do
     pid=${vk_pids[i]}
     kill -TERM "$pid" 2>/dev/null || true
   done
   for pid in "${vk_pids[@]}"; do
-    timeout 5 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
+    timeout 5 tail -s 0.1 --pid="$pid" -f /dev/null 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
   done
+  vk_pids=()
+}
+
+vk_cleanup() {
+  vk_stop_started
   rm -rf "$work"
 }
 trap vk_cleanup EXIT
@@ -75,9 +85,9 @@ vk_start_xvfb() {
 }
 
 vk_start_xorg_dummy() {
+  local config=${1:-$VELKOR_SOURCE/tests/e2e/xorg-dummy.conf}
   command -v Xorg >/dev/null || fail "Xorg is not installed (xserver-xorg-core, xserver-xorg-video-dummy)"
-  vk_start_server Xorg -displayfd 3 -config "$VELKOR_SOURCE/tests/e2e/xorg-dummy.conf" -noreset -nolisten tcp \
-    -logfile "$work/xorg.log"
+  vk_start_server Xorg -displayfd 3 -config "$config" -noreset -nolisten tcp -logfile "$work/xorg.log"
 }
 
 vk_start_openbox() {
@@ -96,14 +106,22 @@ vk_make_tune() {
 
 vk_start_velkor() {
   local dir=$1
+  local audio=(SDL_AUDIODRIVER="${VK_AUDIO:-dummy}")
+  [ "${VK_AUDIO:-}" = system ] && audio=(-u SDL_AUDIODRIVER)
+  local wrap
+  read -r -a wrap <<<"${VK_WRAP:-}"
   : >"$work/stderr"
-  (cd "$dir" && exec env SDL_AUDIODRIVER="${VK_AUDIO:-dummy}" "$velkor" 2>"$work/stderr") &
+  (cd "$dir" && exec "${wrap[@]}" env "${audio[@]}" "$velkor" 2>"$work/stderr") &
   vk_pid=$!
 }
 
+vk_now_ns() { date +%s%N; }
+
 vk_wait_exit() {
   local seconds=$1
-  timeout "$seconds" tail --pid="$vk_pid" -f /dev/null || fail "the program did not end within $seconds s"
+  # A short check interval: the moment of the end is measured by some tests.
+  timeout "$seconds" tail -s 0.02 --pid="$vk_pid" -f /dev/null || fail "the program did not end within $seconds s"
+  vk_exit_ns=$(vk_now_ns)
   vk_status=0
   wait "$vk_pid" || vk_status=$?
   vk_pid=""
