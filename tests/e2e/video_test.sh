@@ -19,7 +19,7 @@ grep -q 'rendered 181 frames (181 written)' stderr || fail "summary: $(cat stder
 probe() { ffprobe -v error -select_streams "$1" -count_frames -show_entries "stream=$2" -of csv=p=0 demo.mkv; }
 [ "$(probe v r_frame_rate)" = "60/1" ] || fail "frame rate $(probe v r_frame_rate)"
 [ "$(probe v nb_read_frames)" = "181" ] || fail "frames $(probe v nb_read_frames)"
-audio=$(ffprobe -v error -select_streams a -show_entries format=duration:stream=codec_name -of csv=p=0 demo.mkv | head -1)
+audio=$(ffprobe -v error -select_streams a -show_entries stream=codec_name -of csv=p=0 demo.mkv)
 [ "$audio" = "flac" ] || fail "audio stream: $audio"
 samples=$(ffmpeg -v error -i demo.mkv -map 0:a -f s16le -ac 2 - | wc -c)
 [ $((samples / 4)) -ge 132000 ] && [ $((samples / 4)) -le 133100 ] || fail "audio has $((samples / 4)) samples, not ~132300"
