@@ -192,6 +192,27 @@ vk_screenshot() {
   timeout 10 xwd -silent "${which[@]}" | convert xwd:- -depth 8 "rgb:$2"
 }
 
+# Starts another X client (CLASS, COMMAND...), gives it the focus and checks that WINDOW's picture
+# stands still meanwhile; then gives WINDOW the focus back. Leaves $work/inactive2.rgb, the still
+# picture, for the caller to compare with what follows.
+vk_expect_still_without_focus() {
+  local window=$1 class=$2; shift 2
+  "$@" >/dev/null 2>&1 &
+  vk_pids+=($!)
+  local other
+  other=$(timeout 10 xdotool search --sync --onlyvisible --class "$class" | awk 'NR == 1')
+  [ -n "$other" ] || fail "$class did not appear"
+  xdotool windowactivate --sync "$other" 2>/dev/null
+  [ "$(xdotool getactivewindow)" = "$other" ] || fail "$class did not get the focus"
+  sleep 0.3
+  vk_screenshot "$window" "$work/inactive1.rgb"
+  sleep 0.5
+  vk_screenshot "$window" "$work/inactive2.rgb"
+  cmp -s "$work/inactive1.rgb" "$work/inactive2.rgb" || fail "frames are presented while $class has the focus"
+  xdotool windowactivate --sync "$window" 2>/dev/null
+  sleep 0.3
+}
+
 vk_hash() {
   perl -e '
     use integer;

@@ -518,20 +518,7 @@ group_faults() {
   rel_row 4.3 "minimised 1 s, restored: frame ${pair% *} shown, schedule says ${pair#* }" running -
 
   # Focus taken by another client: nothing is presented until the demo has it back.
-  xlogo -geometry 100x100-0-0 >/dev/null 2>&1 &
-  vk_pids+=($!)
-  local other
-  other=$(timeout 10 xdotool search --sync --onlyvisible --class xlogo | awk 'NR == 1')
-  [ -n "$other" ] || fail "xlogo did not appear"
-  xdotool windowactivate --sync "$other" 2>/dev/null
-  [ "$(xdotool getactivewindow)" = "$other" ] || fail "xlogo did not get the focus"
-  sleep 0.3
-  vk_screenshot "$window" "$work/inactive1.rgb"
-  sleep 0.5
-  vk_screenshot "$window" "$work/inactive2.rgb"
-  cmp -s "$work/inactive1.rgb" "$work/inactive2.rgb" || fail "frames are presented while xlogo has the focus"
-  xdotool windowactivate --sync "$window" 2>/dev/null
-  sleep 0.3
+  vk_expect_still_without_focus "$window" xlogo xlogo -geometry 100x100-0-0
   at=$(rel_shot "$window" "$work/refocused.rgb")
   pair=$(expect_frame "$work/refocused.rgb" "$at" "after the focus came back")
   rel_row 4.4 "focus taken by xlogo: picture still for 0.5 s; focus back: frame ${pair% *}, schedule says ${pair#* }" running -

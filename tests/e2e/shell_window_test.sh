@@ -35,17 +35,7 @@ frame=$(vk_match_frame "$work/shot.rgb" $length $(((SECONDS - started + 2) * 60)
 [ "$frame" -gt 1 ] || fail "the window shows frame $frame"
 
 # Another window takes the focus: nothing is presented until the demo has it back.
-xmessage -geometry +0+0 focus >/dev/null 2>&1 &
-vk_pids+=($!)
-other=$(timeout 10 xdotool search --sync --onlyvisible --class xmessage | awk 'NR == 1')
-xdotool windowactivate --sync "$other" 2>/dev/null
-sleep 0.3
-vk_screenshot "$window" "$work/inactive1.rgb"
-sleep 0.5
-vk_screenshot "$window" "$work/inactive2.rgb"
-cmp -s "$work/inactive1.rgb" "$work/inactive2.rgb" || fail "frames are presented while the window has no focus"
-xdotool windowactivate --sync "$window" 2>/dev/null
-sleep 0.3
+vk_expect_still_without_focus "$window" xmessage xmessage -geometry +0+0 focus
 vk_screenshot "$window" "$work/active.rgb"
 cmp -s "$work/inactive2.rgb" "$work/active.rgb" && fail "presenting did not resume with the focus"
 kill "${vk_pids[-1]}" 2>/dev/null || true
