@@ -21,11 +21,14 @@ TCorner EdgePoint(Extended A, double Top) {
 
 Extended Turn(int32_t FrameCount) { return static_cast<Extended>(FrameCount) / 30; }
 
+// The loop angle of the boundary between quads J - 1 and J: quad J spans boundaries J and J + 1.
+Extended BoundaryAngle(int32_t FrameCount, int32_t J) { return J * Pi / 12 + Turn(FrameCount); }
+
 }  // namespace
 
 TQuadCorners RibbonQuad(int32_t FrameCount, int32_t J) {
-  const Extended A = J * Pi / 12 + Turn(FrameCount);
-  const Extended B = (J + 1) * Pi / 12 + Turn(FrameCount);
+  const Extended A = BoundaryAngle(FrameCount, J);
+  const Extended B = BoundaryAngle(FrameCount, J + 1);
   return {EdgePoint(A, 300), EdgePoint(B, 300), EdgePoint(A, 330), EdgePoint(B, 330)};
 }
 
@@ -38,6 +41,14 @@ TPixel RibbonColour(int32_t FrameCount, int32_t J) {
 }
 
 void DrawRibbon(int32_t FrameCount, TPixel* Buffer) {
+  // Neighbouring quads share a boundary: its two points are projected once, as RibbonQuad would.
+  TCorner Upper[RibbonQuadCount + 1], Lower[RibbonQuadCount + 1];
+  for (int32_t J = 0; J <= RibbonQuadCount; ++J) {
+    const Extended A = BoundaryAngle(FrameCount, J);
+    Upper[J] = EdgePoint(A, 300);
+    Lower[J] = EdgePoint(A, 330);
+  }
   // Quad 24 covers the same span as quad 0 and is drawn over it.
-  for (int32_t J = 0; J < RibbonQuadCount; ++J) FillCorners(RibbonQuad(FrameCount, J), Buffer, RibbonColour(FrameCount, J));
+  for (int32_t J = 0; J < RibbonQuadCount; ++J)
+    FillCorners({Upper[J], Upper[J + 1], Lower[J], Lower[J + 1]}, Buffer, RibbonColour(FrameCount, J));
 }
