@@ -4,7 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <functional>
 
 #include "platform/memory_surface.h"
 #include "raster/dxtraktor.h"
@@ -20,6 +23,18 @@ struct TBenchCanvas {
   }
   ~TBenchCanvas() { Surface.Unlock(); }
 };
+
+// The best of Runs timings of Work, in seconds: the figure least disturbed by a noisy machine.
+inline double BestSeconds(const std::function<void()>& Work, int Runs) {
+  double Best = 1e9;
+  for (int Run = 0; Run < Runs; ++Run) {
+    const auto Start = std::chrono::steady_clock::now();
+    Work();
+    benchmark::ClobberMemory();
+    Best = std::min(Best, std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count());
+  }
+  return Best;
+}
 
 // Seconds of one memset of the 800 x 600 x 4 bytes, measured once per process in this run.
 double FloorSeconds();

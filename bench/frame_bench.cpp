@@ -26,15 +26,12 @@ class TFixedPlayer final : public TMusicPosition {
 double ClearAndCopySeconds() {
   static const double Seconds = [] {
     std::vector<uint32_t> From(800 * 600, 1), To(800 * 600);
-    double Best = 1e9;
-    for (int Run = 0; Run < 200; ++Run) {
-      const auto Start = std::chrono::steady_clock::now();
-      std::memset(From.data(), 0, From.size() * 4);
-      std::memcpy(To.data(), From.data(), To.size() * 4);
-      benchmark::ClobberMemory();
-      Best = std::min(Best, std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count());
-    }
-    return Best;
+    return BestSeconds(
+        [&] {
+          std::memset(From.data(), 0, From.size() * 4);
+          std::memcpy(To.data(), From.data(), To.size() * 4);
+        },
+        200);
   }();
   return Seconds;
 }

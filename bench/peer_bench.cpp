@@ -11,6 +11,7 @@
 
 #include "bench/bench_canvas.h"
 #include "platform/sdl_software_renderer.h"
+#include "raster/dxtraktor.h"
 #include "raster/extended.h"
 #include "scene/figures.h"
 #include "scene/shapes.h"
@@ -26,15 +27,10 @@ constexpr int32_t TreeFrame = 450;
 constexpr int32_t GridFrame = 650;
 constexpr int32_t RibbonFrame = 500;
 
-TFloatPoint EndOf(TFloatPoint Start, double Angle, double Length) {
-  const Extended A = Angle, L = Length;
-  return {static_cast<double>(Start.X + L * std::cos(A)), static_cast<double>(Start.Y + L * std::sin(A))};
-}
-
 // The tree's lines, in drawing order, as DrawTree places them.
 void CollectTree(TFloatPoint Start, double Angle, double Length, double Spread, double Sway, int32_t Depth,
                  std::vector<TSegment>& Out) {
-  const TFloatPoint End = EndOf(Start, Angle, Length);
+  const TFloatPoint End = PolarEnd(Start, Angle, Length);
   const TSegment Line{RoundToInteger(Start.X), RoundToInteger(Start.Y), RoundToInteger(End.X),
                       RoundToInteger(End.Y), Depth < 2 ? 0xFFFFFFu : 0x00FF00u};
   Out.push_back(Line);
@@ -51,16 +47,6 @@ void AddQuad(const TQuadCorners& Q, uint32_t Color, std::vector<TPeerVertex>& Ou
     Out.push_back({static_cast<float>(Q[static_cast<size_t>(I)].X), static_cast<float>(Q[static_cast<size_t>(I)].Y), Color});
 }
 
-double Seconds(const std::function<void()>& Work, int Repeats) {
-  double Best = 1e9;
-  for (int Run = 0; Run < Repeats; ++Run) {
-    const auto Start = std::chrono::steady_clock::now();
-    Work();
-    Best = std::min(Best, std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count());
-  }
-  return Best;
-}
-
 // Times ours inside the benchmark loop and reports the peer's best time on the same work beside it.
 void Compare(benchmark::State& State, const std::function<void(TPixel*)>& Ours,
              const std::function<void(TSoftwareRendererPeer&)>& Theirs) {
@@ -70,8 +56,8 @@ void Compare(benchmark::State& State, const std::function<void(TPixel*)>& Ours,
     State.SkipWithError("SDL's software renderer is not available");
     return;
   }
-  const double PeerSeconds = Seconds([&] { Theirs(Peer); Peer.Flush(); }, 50);
-  const double OurSeconds = Seconds([&] { Ours(Canvas.Buffer); }, 50);
+  const double PeerSeconds = BestSeconds([&] { Theirs(Peer); Peer.Flush(); }, 50);
+  const double OurSeconds = BestSeconds([&] { Ours(Canvas.Buffer); }, 50);
   for (auto _ : State) {
     Ours(Canvas.Buffer);
     benchmark::ClobberMemory();

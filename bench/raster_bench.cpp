@@ -10,14 +10,7 @@
 double FloorSeconds() {
   static const double Seconds = [] {
     std::vector<uint32_t> Memory(800 * 600);
-    double Best = 1e9;
-    for (int Run = 0; Run < 200; ++Run) {
-      const auto Start = std::chrono::steady_clock::now();
-      std::memset(Memory.data(), Run & 1, Memory.size() * 4);
-      benchmark::ClobberMemory();
-      Best = std::min(Best, std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count());
-    }
-    return Best;
+    return BestSeconds([&] { std::memset(Memory.data(), 0, Memory.size() * 4); }, 200);
   }();
   return Seconds;
 }
