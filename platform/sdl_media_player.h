@@ -1,11 +1,11 @@
 // The music player: Open decodes the whole file (libmpg123) and opens an SDL audio device; Play
-// starts it; Position counts the samples the device has taken, in milliseconds, floored, so it
-// equals Length exactly once everything has been played. Open throws TMediaPlayerError naming the
-// file and the decoder's reason. Without an audio device the player runs silent: Position then
-// follows the performance counter from Play on, up to Length.
+// starts it; Position is where the listener is, in milliseconds, floored, estimated from what the
+// device has taken (heard_frames.h): it never goes back and equals Length exactly once the device
+// has had time to play everything. Open throws TMediaPlayerError naming the file and the decoder's
+// reason. Without an audio device the player runs silent: Position then follows the performance
+// counter from Play on, up to Length.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -36,7 +36,7 @@ class TMediaPlayer final : public TMusicPosition {
   bool Silent() const { return Silent_; }
 
  private:
-  int64_t PlayedFrames() const;
+  int64_t Heard();
   static void FillAudio(void* Player, uint8_t* Stream, int Bytes);
 
   TDecodedMusic Music_;
@@ -44,8 +44,14 @@ class TMediaPlayer final : public TMusicPosition {
   bool Open_ = false;
   uint32_t Device_ = 0;
   bool Silent_ = false;
-  std::atomic<int64_t> PlayedFrames_{0};
-  // Silent playback: the counter reading at Play and the frames already played before it.
+  // Written by the device's callback, which runs under the device's lock, and read under it.
+  int64_t Taken_ = 0;  // frames handed over since Play, the silence after the end included
+  int64_t TakenBeforeRequest_ = 0;
+  int64_t RequestedAt_ = 0;  // performance counter at the device's latest request
+  bool Requested_ = false;
+  // The position last reported, so that it never goes back.
+  int64_t Heard_ = 0;
+  // Silent playback: the counter reading at Play.
   int64_t SilentStart_ = 0;
   bool SilentPlaying_ = false;
 };

@@ -13,7 +13,8 @@
 #   vk_now_ns                 the wall clock in nanoseconds
 #   vk_stop_started           ends the program and every process started so far (by id), newest first
 #   vk_find_box [TITLE]       id of a message box (waits for it)
-#   vk_box_click ID INDEX     clicks button INDEX (0-based, left to right) of a message box
+#   vk_box_click ID INDEX     clicks button INDEX (0-based, left to right) of a message box;
+#                             $vk_clicked_ns is the moment just before the click
 #   vk_find_window            id of the demo's visible window (waits for it)
 #   vk_screenshot ID FILE     raw RGB bytes of a window (ID "root": the whole screen)
 #   vk_hash FILE              64-bit FNV-1a of a file, as velkor-capture --hash prints it
@@ -26,6 +27,7 @@ vk_pids=()
 vk_pid=""
 vk_status=""
 vk_exit_ns=""
+vk_clicked_ns=""
 
 fail() {
   echo "FAIL: $*" >&2
@@ -115,13 +117,15 @@ vk_start_velkor() {
   vk_pid=$!
 }
 
-vk_now_ns() { date +%s%N; }
+# From bash's own clock: no process to start, which a busy machine can delay by a good part of a second.
+vk_now_ns() { local t=$EPOCHREALTIME; echo "${t//[!0-9]/}000"; }
 
 vk_wait_exit() {
   local seconds=$1
   # A short check interval: the moment of the end is measured by some tests.
   timeout "$seconds" tail -s 0.02 --pid="$vk_pid" -f /dev/null || fail "the program did not end within $seconds s"
-  vk_exit_ns=$(vk_now_ns)
+  local t=$EPOCHREALTIME
+  vk_exit_ns=${t//[!0-9]/}000
   vk_status=0
   wait "$vk_pid" || vk_status=$?
   vk_pid=""
@@ -178,6 +182,8 @@ vk_box_click() {
     exit 1;' "$work/box.rgb" "$width" "$index") || fail "no buttons found in the message box"
   local bx=${at% *} by=${at#* }
   # The button row found is its lowest; aim a few pixels above.
+  local t=$EPOCHREALTIME
+  vk_clicked_ns=${t//[!0-9]/}000
   xdotool mousemove $((x + bx)) $((y + by - 5)) click 1
 }
 

@@ -11,6 +11,7 @@
 #   4  faults: X server killed, window destroyed, minimised, focus taken, process stalled
 #   5  the whole demo with the real tune, ending at 0:00.0
 #   6  a subset under AddressSanitizer + UndefinedBehaviorSanitizer (build-sanitize)
+# VK_GROUPS="3 4" runs only those groups (when chasing one failure).
 # Frames around the counter's wrap are rendered under the sanitizers by the unit test
 # Timeline.FramesAroundTheCounterWrapStayInsideTheView (tests/unit/scene_timeline_test.cpp).
 source "$(dirname "$0")/lib.sh"
@@ -48,8 +49,11 @@ rel_group_result() {
   fi
 }
 
+rel_selected() { [ -z "${VK_GROUPS:-}" ] || [[ " $VK_GROUPS " == *" $1 "* ]]; }
+
 rel_group() {
   local name=$1 fn=$2 status
+  rel_selected "$name" || return 0
   mkdir -p "$root_work/$fn"
   set +e
   (rel_group_body "$root_work/$fn" "$fn") 2>"$root_work/$fn/log"
@@ -69,6 +73,7 @@ rel_group_background() {
 
 rel_group_wait() {
   local name=$1 fn=$2 status=0
+  rel_selected "$name" || return 0
   wait "$background" || status=$?
   rel_group_result "$name" "$fn" $status
 }
@@ -150,6 +155,17 @@ bad_file_case() {
     "$vk_status" "$(ms_between "$pressed" "$vk_exit_ns") ms after OK"
 }
 
+# ended_on_time TOOK LENGTH SOUND [EARLY]: the demo ended TOOK ms after the click that started
+# LENGTH ms of music: not before the music's end (50 ms and EARLY more allowed for a clock that runs
+# fast), and late by no more than the answer reaching the program, the timer's 100 ms and the
+# shutdown on a busy machine (500 ms in all), plus, when SOUND is "device", the device's 93 ms buffer
+# heard out and SDL's wait of two buffers when it closes (500 ms more, for the same busy machine).
+ended_on_time() {
+  local took=$1 length=$2 sound=$3 early=${4:-0} late=500
+  [ "$sound" = device ] && late=1000
+  [ "$took" -ge $((length - 50 - early)) ] && [ "$took" -le $((length + late)) ]
+}
+
 # plays_case ID WHAT DIR LENGTH: a file that plays; answered No, the demo ends by itself after
 # LENGTH ms of music with exit code 0, nothing left behind.
 plays_case() {
@@ -157,13 +173,13 @@ plays_case() {
   listing=$(ls -A "$dir")
   vk_start_velkor "$dir"
   vk_box_click "$(vk_find_box "Velkor by Nubo")" 1
-  answered=$(now)
+  answered=$vk_clicked_ns
   vk_wait_exit $((length / 1000 + 10))
   took=$(ms_between "$answered" "$vk_exit_ns")
   [ "$vk_status" -eq 0 ] || fail "$what: exit $vk_status, not 0"
   if grep -q 'velkor:' "$work/stderr"; then fail "$what: a message on stderr"; fi
   # The dummy audio driver's pace is within a percent of real time.
-  [ "$took" -ge $((length - 50 - length / 100)) ] && [ "$took" -le $((length + 700)) ] ||
+  ended_on_time "$took" "$length" device $((length / 100)) ||
     fail "$what: ended $took ms after the answer; its music lasts $length ms"
   rel_no_leftovers "$dir" "$listing"
   rel_row "$id" "$what: played $length ms of music and ended by itself" "$vk_status" "$took ms after No"
@@ -379,7 +395,7 @@ group_sound() {
   # card ask at once), so a quicker answer would start the music late. A person takes longer.
   sleep 2.5
   vk_box_click "$box" 1
-  answered=$(now)
+  answered=$vk_clicked_ns
   vk_wait_exit 15
   took=$(ms_between "$answered" "$vk_exit_ns")
   [ "$vk_status" -eq 0 ] || fail "PulseAudio: exit $vk_status, not 0"
@@ -395,7 +411,7 @@ group_sound() {
   perl -e 'exit !($ARGV[0] + $ARGV[1] >= $ARGV[2] - 0.05)' "$missed" "$compared" "$total" ||
     fail "PulseAudio: only $compared ms of $total were recorded"
   [ "$lead" = silent ] && [ "$tail" = silent ] || fail "PulseAudio: sound before ($lead) or after ($tail) the music"
-  [ "$took" -ge $((length - 50)) ] && [ "$took" -le $((length + 700)) ] || fail "PulseAudio: ended $took ms after the answer, music $length ms"
+  ended_on_time "$took" "$length" device || fail "PulseAudio: ended $took ms after the answer, music $length ms"
   rel_row 3.1 "PulseAudio null sink: recorded = decoded file, sample-exact ($compared ms compared, first $missed ms not seen by the monitor), silence before and after" \
     "$vk_status" "$took ms after No ($length ms of music)"
   vk_stop_started
@@ -410,16 +426,14 @@ group_sound() {
   mkdir -m 0700 "$XDG_RUNTIME_DIR"
   VK_AUDIO=alsa vk_start_velkor "$demo"
   vk_box_click "$(vk_find_box "Velkor by Nubo")" 1
-  answered=$(now)
+  answered=$vk_clicked_ns
   vk_wait_exit 15
   took=$(ms_between "$answered" "$vk_exit_ns")
   [ "$vk_status" -eq 0 ] || fail "no sound device: exit $vk_status, not 0"
   local notes
   notes=$(grep -c 'no audio output' "$work/stderr" || true)
   [ "$notes" -eq 1 ] || fail "no sound device: the silence was announced $notes times"
-  # The music's length, the end noticed within the timer's 100 ms, the start-up and the shutdown
-  # (the answer's moment is taken just after the click, a few ms late).
-  [ "$took" -ge $((length - 50)) ] && [ "$took" -le $((length + 500)) ] ||
+  ended_on_time "$took" "$length" silent ||
     fail "no sound device: ended $took ms after the answer, music $length ms"
   rel_row 3.2 "no sound device (ALSA, no card): silent, one warning: $(grep -m1 'no audio output' "$work/stderr" | cut -c1-60)..." \
     "$vk_status" "$took ms after No ($length ms of music)"
@@ -485,7 +499,7 @@ group_faults() {
   vk_start_velkor "$demo"
   vk_box_click "$(vk_find_box "Velkor by Nubo")" 1
   local answered
-  answered=$(now)
+  answered=$vk_clicked_ns
   window=$(vk_find_window)
   sleep 1
   local t0 n0 d0 found
@@ -561,7 +575,7 @@ group_long_run() {
   vk_start_velkor "$demo"
   vk_box_click "$(vk_find_box "Velkor by Nubo")" 1
   local answered window
-  answered=$(now)
+  answered=$vk_clicked_ns
   window=$(vk_find_window)
   # Until shortly before the end, only check that it keeps running (in short steps, so that a
   # signal to this group is handled at once).
@@ -581,8 +595,8 @@ group_long_run() {
   local took
   took=$(ms_between "$answered" "$vk_exit_ns")
   [ "$vk_status" -eq 0 ] || fail "the whole tune: exit $vk_status, not 0"
-  # The dummy audio driver takes samples at real time only roughly (a fixed sleep per buffer): its
-  # pace was seen 1 % off under load.
+  # The dummy audio driver takes samples at real time only roughly: it sleeps whole milliseconds per
+  # buffer (92 for 92.9), and a busy machine wakes it late.
   [ "$took" -ge $((length - length / 50)) ] && [ "$took" -le $((length + length / 50 + 500)) ] ||
     fail "the whole tune: ended $took ms after the answer, music $length ms"
   [ $i -gt 0 ] || fail "no screenshot was taken in the last second"
@@ -685,7 +699,7 @@ command -v pulseaudio >/dev/null && command -v parec >/dev/null || fail "pulseau
 command -v xlogo >/dev/null || fail "xlogo is not installed (x11-apps)"
 
 # The whole tune plays in the background, on an X server of its own.
-rel_group_background group_long_run
+if rel_selected 5; then rel_group_background group_long_run; fi
 
 vk_start_xvfb 24
 vk_start_openbox

@@ -9,15 +9,12 @@ mkdir -p "$demo"
 vk_make_tune "$demo/tune1_g.mp3" 3
 vk_start_xvfb 24
 
-now() { date +%s%N; }
-
 for audio in dummy none; do
   VK_AUDIO=$audio vk_start_velkor "$demo"
   box=$(vk_find_box "Velkor by Nubo")
   vk_box_click "$box" 1
-  answered=$(now)
   vk_wait_exit 15
-  took=$((($(now) - answered) / 1000000))
+  took=$(((vk_exit_ns - vk_clicked_ns) / 1000000))
   [ "$vk_status" -eq 0 ] || fail "$audio audio: exit $vk_status after the music, not 0"
   # Three seconds of music, the end noticed within the timer's 100 ms, plus start and shutdown.
   [ "$took" -ge 2900 ] && [ "$took" -le 4500 ] || fail "$audio audio: ended $took ms after the answer, not about 3000"

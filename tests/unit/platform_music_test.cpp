@@ -1,3 +1,4 @@
+#include "platform/heard_frames.h"
 #include "platform/mpg123_decoder.h"
 #include "platform/sdl_media_player.h"
 
@@ -97,6 +98,29 @@ TEST_F(MusicFiles, TheLengthIsTheExactNumberOfDecodedSamples) {
   ASSERT_TRUE(MusicLengthMs(Path("cut.mp3"), Length, Error)) << Error;
   EXPECT_GT(Length, 1200);
   EXPECT_LT(Length, 1800);
+}
+
+TEST(HeardPosition, LagsTheDeviceByABufferAndHoldsWhenTheDeviceStalls) {
+  constexpr int64_t B = 4096;
+  struct Case {
+    int64_t TakenBefore, Since, Heard;
+  } const Cases[] = {
+      {0, 5000, 0},               // the first request: nothing was handed over before it
+      {B, 10, 10},                // a device filling up at the start asks again at once
+      {3 * B, 0, 2 * B},          // a request: one buffer is still to be played
+      {3 * B, 100, 2 * B + 100},  // the clock moves it on
+      {3 * B, B, 3 * B},          // up to where the next request is due
+      {3 * B, 5 * B, 3 * B},      // a device that stalls: the position waits for it
+  };
+  for (const Case& C : Cases)
+    EXPECT_EQ(EstimatedHeardFrames(C.TakenBefore, B, C.Since), C.Heard) << C.TakenBefore << " " << C.Since;
+}
+
+TEST(HeardPosition, CounterTicksBecomeFramesWithoutOverflowOnLongRuns) {
+  EXPECT_EQ(TicksToFrames(500'000'000, 1'000'000'000, 44100), 22050);
+  // A week of a nanosecond counter: the plain product would overflow 64 bits.
+  const int64_t Week = 7LL * 86400 * 1'000'000'000;
+  EXPECT_EQ(TicksToFrames(Week + 250'000'000, 1'000'000'000, 44100), 7LL * 86400 * 44100 + 11025);
 }
 
 TEST_F(MusicFiles, PlayerPositionReachesTheLengthExactly) {
