@@ -35,7 +35,6 @@ void TMediaPlayer::Open(const std::string& FileName) {
     throw TMediaPlayerError("cannot play the music file \"" + FileName + "\": " + Error);
   LengthMs_ = static_cast<int32_t>(std::min<int64_t>(SampleFramesToMs(Music_.Frames(), MusicRate), INT32_MAX));
   Taken_ = TakenBeforeRequest_ = 0;
-  Requested_ = false;
   Heard_ = 0;
   Silent_ = SilentPlaying_ = false;
   Open_ = true;
@@ -70,7 +69,6 @@ void TMediaPlayer::FillAudio(void* Player, uint8_t* Stream, int Bytes) {
   Self.TakenBeforeRequest_ = Start;
   Self.Taken_ = Start + Wanted;
   Self.RequestedAt_ = Now();
-  Self.Requested_ = true;
 }
 
 void TMediaPlayer::Play() {
@@ -85,7 +83,6 @@ void TMediaPlayer::Play() {
   if (Rewind) {
     SDL_LockAudioDevice(Device_);
     Taken_ = TakenBeforeRequest_ = 0;
-    Requested_ = false;
     SDL_UnlockAudioDevice(Device_);
   }
   SDL_PauseAudioDevice(Device_, 0);
@@ -96,11 +93,11 @@ int64_t TMediaPlayer::Heard() {
   if (Silent_) {
     if (SilentPlaying_) Frames = FramesSince(SilentStart_);
   } else if (Device_ != 0) {
+    // Before the first request nothing was handed over, and the estimate is 0 whatever the time.
     SDL_LockAudioDevice(Device_);
-    const bool Requested = Requested_;
     const int64_t TakenBefore = TakenBeforeRequest_, At = RequestedAt_;
     SDL_UnlockAudioDevice(Device_);
-    if (Requested) Frames = EstimatedHeardFrames(TakenBefore, BufferFrames, FramesSince(At));
+    Frames = EstimatedHeardFrames(TakenBefore, BufferFrames, FramesSince(At));
   }
   Heard_ = std::min(std::max(Frames, Heard_), Music_.Frames());
   return Heard_;

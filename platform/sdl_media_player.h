@@ -48,7 +48,6 @@ class TMediaPlayer final : public TMusicPosition {
   int64_t Taken_ = 0;  // frames handed over since Play, the silence after the end included
   int64_t TakenBeforeRequest_ = 0;
   int64_t RequestedAt_ = 0;  // performance counter at the device's latest request
-  bool Requested_ = false;
   // The position last reported, so that it never goes back.
   int64_t Heard_ = 0;
   // Silent playback: the counter reading at Play.

@@ -117,15 +117,23 @@ vk_start_velkor() {
   vk_pid=$!
 }
 
-# From bash's own clock: no process to start, which a busy machine can delay by a good part of a second.
-vk_now_ns() { local t=$EPOCHREALTIME; echo "${t//[!0-9]/}000"; }
+# vk_stamp VAR: the wall clock in nanoseconds into VAR, from bash's own clock: no process to start,
+# which a busy machine can delay by a good part of a second.
+vk_stamp() {
+  local t=$EPOCHREALTIME
+  printf -v "$1" '%s000' "${t//[!0-9]/}"
+}
+vk_now_ns() {
+  local now
+  vk_stamp now
+  echo "$now"
+}
 
 vk_wait_exit() {
   local seconds=$1
   # A short check interval: the moment of the end is measured by some tests.
   timeout "$seconds" tail -s 0.02 --pid="$vk_pid" -f /dev/null || fail "the program did not end within $seconds s"
-  local t=$EPOCHREALTIME
-  vk_exit_ns=${t//[!0-9]/}000
+  vk_stamp vk_exit_ns
   vk_status=0
   wait "$vk_pid" || vk_status=$?
   vk_pid=""
@@ -182,8 +190,7 @@ vk_box_click() {
     exit 1;' "$work/box.rgb" "$width" "$index") || fail "no buttons found in the message box"
   local bx=${at% *} by=${at#* }
   # The button row found is its lowest; aim a few pixels above.
-  local t=$EPOCHREALTIME
-  vk_clicked_ns=${t//[!0-9]/}000
+  vk_stamp vk_clicked_ns
   xdotool mousemove $((x + bx)) $((y + by - 5)) click 1
 }
 
