@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/automagic2.h"
-#include "app/frame_cycle.h"
-#include "app/presentation.h"
 #include "app/start_question.h"
+#include "frame/frame_cycle.h"
+#include "frame/presentation.h"
 #include "platform/sdl_clock.h"
 #include "platform/sdl_messages.h"
 #include "raster/dxtraktor.h"

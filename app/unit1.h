@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/memory_surface.h"
+#include "frame/memory_surface.h"
 #include "platform/sdl_display.h"
 #include "platform/sdl_media_player.h"
 #include "platform/sdl_timer.h"

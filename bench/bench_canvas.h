@@ -9,7 +9,7 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/memory_surface.h"
+#include "frame/memory_surface.h"
 #include "raster/dxtraktor.h"
 
 struct TBenchCanvas {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_cycle.h"
 #include "bench/bench_canvas.h"
+#include "frame/frame_cycle.h"
 #include "overlays/music_position.h"
 #include "scene/timeline.h"
 

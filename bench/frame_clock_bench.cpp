@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/frame_cycle.h"
 #include "app/frame_schedule.h"
-#include "platform/memory_surface.h"
+#include "frame/frame_cycle.h"
+#include "frame/memory_surface.h"
 #include "platform/sdl_clock.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/frame_cycle.h"
 #include "bench/bench_canvas.h"
+#include "frame/frame_cycle.h"
 
 double FloorSeconds() {
   static const double Seconds = [] {

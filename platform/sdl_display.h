@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/display_surface.h"
-#include "platform/memory_surface.h"
+#include "frame/memory_surface.h"
 #include "platform/sdl_window.h"
+#include "raster/display_surface.h"
 
 struct TDisplayMode {
   int32_t Width = 0, Height = 0;

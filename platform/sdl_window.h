@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/display_surface.h"
+#include "raster/display_surface.h"
 
 struct SDL_Window;
 

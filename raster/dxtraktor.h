@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/display_surface.h"
+#include "raster/display_surface.h"
 #include "raster/integer_arithmetic.h"
 #include "raster/traktor.h"
 

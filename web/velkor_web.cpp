@@ -6,11 +6,11 @@
 #include <array>
 #include <cstdint>
 
-#include "app/frame_cycle.h"
+#include "frame/frame_cycle.h"
+#include "frame/frame_export.h"
+#include "frame/memory_surface.h"
 #include "overlays/decimal_separator.h"
 #include "overlays/music_position.h"
-#include "platform/memory_surface.h"
-#include "raster/frame_export.h"
 #include "raster/integer_arithmetic.h"
 
 namespace {

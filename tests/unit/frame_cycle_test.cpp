@@ -1,12 +1,12 @@
-#include "app/frame_cycle.h"
+#include "frame/frame_cycle.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "platform/memory_surface.h"
+#include "frame/frame_export.h"
+#include "frame/memory_surface.h"
 #include "raster/dxtraktor.h"
-#include "raster/frame_export.h"
 #include "scene/particles.h"
 
 namespace {

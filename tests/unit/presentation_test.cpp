@@ -1,4 +1,4 @@
-#include "app/presentation.h"
+#include "frame/presentation.h"
 
 #include <gtest/gtest.h>
 

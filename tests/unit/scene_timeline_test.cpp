@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "scene/composition.h"
+#include "frame/composition.h"
 #include "scene/figures.h"
 #include "scene/particles.h"
 #include "scene/shapes.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "raster/frame_export.h"
+#include "frame/frame_export.h"
 #include "tools/capture/png_writer.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/memory_surface.h"
+#include "frame/memory_surface.h"
 #include "tools/capture/ffmpeg_process.h"
 
 class TFrameSink {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_cycle.h"
+#include "frame/frame_cycle.h"
+#include "frame/memory_surface.h"
 #include "overlays/decimal_separator.h"
-#include "platform/memory_surface.h"
 #include "tools/capture/capture_options.h"
 #include "tools/capture/capture_player.h"
 #include "tools/capture/frame_sinks.h"

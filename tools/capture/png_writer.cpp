@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "raster/frame_export.h"
+#include "frame/frame_export.h"
 
 namespace {
 

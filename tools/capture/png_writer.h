@@ -4,6 +4,6 @@
 
 #include <string>
 
-#include "platform/memory_surface.h"
+#include "frame/memory_surface.h"
 
 bool WritePng(const std::string& Path, const TMemorySurface& Frame, std::string& Error);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/memory_surface.h"
+#include "frame/memory_surface.h"
 
 // Writes Width * 3 bytes: R, G, B of each pixel, from the low 24 bits.
 void PixelsToRGB(const uint32_t* Row, int32_t Width, uint8_t* Out);

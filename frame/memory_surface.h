@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/display_surface.h"
+#include "raster/display_surface.h"
 
 class TMemorySurface final : public TDisplaySurface {
  public:

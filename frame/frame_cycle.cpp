@@ -1,8 +1,8 @@
-#include "app/frame_cycle.h"
+#include "frame/frame_cycle.h"
 
+#include "frame/composition.h"
 #include "raster/dxtraktor.h"
 #include "raster/integer_arithmetic.h"
-#include "scene/composition.h"
 
 int32_t FrameCount = 1;
 TPixel* Pixels = nullptr;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/display_surface.h"
+#include "raster/display_surface.h"
 #include "raster/traktor.h"
 
 class TMusicPosition;

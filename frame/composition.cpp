@@ -1,4 +1,4 @@
-#include "scene/composition.h"
+#include "frame/composition.h"
 
 #include "overlays/overlays.h"
 #include "scene/figures.h"

@@ -1,4 +1,4 @@
-#include "raster/frame_export.h"
+#include "frame/frame_export.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/display_surface.h"
+#include "raster/display_surface.h"
 
 struct TPresentation {
   bool Present;       // false: nothing is copied this time

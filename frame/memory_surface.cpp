@@ -1,4 +1,4 @@
-#include "platform/memory_surface.h"
+#include "frame/memory_surface.h"
 
 #include <algorithm>
 #include <cstring>

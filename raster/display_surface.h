@@ -1,8 +1,8 @@
 // The display service that the frame cycle draws through: a surface that can be filled with one
 // colour, locked for direct access to its 32-bit pixels, and copied from with BltFast. Two
-// implementations: TMemorySurface (tests, capture tool, the back buffer) and the SDL window's
-// primary surface. No operation reports an error except Lock, which returns false and delivers no
-// pointer when the surface cannot be locked.
+// implementations: TMemorySurface (frame layer: tests, capture tool, the back buffer) and the
+// window's primary surface (platform layer). No operation reports an error except Lock, which
+// returns false and delivers no pointer when the surface cannot be locked.
 #pragma once
 
 #include <cstdint>

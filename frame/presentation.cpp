@@ -1,4 +1,4 @@
-#include "app/presentation.h"
+#include "frame/presentation.h"
 
 TPresentation PresentationFor(bool Fullscreen, bool Active, TPoint ClientOrigin, TSize Screen,
                               TSize View) {

@@ -1,0 +1,2 @@
+#include "scene/timeline.h"
+#include "scene/particles.h"

@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Checks the layering of the source tree: every project include must point to the same folder or
+to a layer below it, SDL and mpg123 headers appear only in platform/, and every folder with C++
+sources is a known layer. Prints the arrows between folders, then one line per violation.
+
+Usage: check_layers.py [--expect-failures N] ROOT
+Exit 0 when the tree is clean (or, with --expect-failures, when exactly N violations were found).
+"""
+import pathlib
+import re
+import sys
+
+DRAWING = {"raster", "font", "scene", "overlays"}
+FRAME = DRAWING | {"frame"}
+# What each folder may include besides itself; tests and benchmarks sit beside the layers.
+ALLOWED = {
+    "raster": set(),
+    "font": {"raster"},
+    "scene": {"raster"},
+    "overlays": {"raster", "font", "scene"},
+    "frame": DRAWING,
+    "platform": FRAME,
+    "app": FRAME | {"platform"},
+    "tools/capture": FRAME | {"platform"},
+    "tools/tune": set(),
+    "web": FRAME,
+    "tests": None,
+    "bench": None,
+}
+# Headers a folder may include from a layer it may otherwise not see in full.
+NARROW = {("overlays", "scene"): {"scene/timeline.h"}}
+PLATFORM_HEADER = re.compile(r'#\s*include\s*<(SDL[^>]*|mpg123\.h)>')
+PROJECT_INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')
+
+
+def folder_of(relative):
+    parts = relative.parts
+    if parts[0] == "tools" and len(parts) > 2:
+        return "tools/" + parts[1]
+    return parts[0] if len(parts) > 1 else None
+
+
+def target_folder(include):
+    parts = include.split("/")
+    if parts[0] == "tools" and len(parts) > 2:
+        return "tools/" + parts[1]
+    return parts[0] if len(parts) > 1 else None
+
+
+def check(root):
+    edges, violations = {}, []
+    sources = [p for p in root.rglob("*") if p.suffix in (".h", ".cpp") and p.is_file()]
+    for path in sorted(sources):
+        relative = path.relative_to(root)
+        # Build trees, hidden folders and this check's own broken fixture are not sources.
+        if relative.parts[0].startswith(("build", ".")) or relative.parts[:2] == ("tests", "layers"):
+            continue
+        folder = folder_of(relative)
+        if folder is None:
+            continue
+        if folder not in ALLOWED:
+            violations.append(f"{relative}: folder {folder}/ is not a known layer")
+            continue
+        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+            if PLATFORM_HEADER.search(line) and folder != "platform":
+                violations.append(f"{relative}:{number}: SDL or mpg123 header outside platform/")
+            match = PROJECT_INCLUDE.search(line)
+            if not match:
+                continue
+            to = target_folder(match.group(1))
+            if to is None or to == folder:
+                continue
+            edges.setdefault((folder, to), []).append(f"{relative}:{number}")
+            allowed = ALLOWED[folder]
+            if allowed is not None and to not in allowed:
+                violations.append(f"{relative}:{number}: {folder}/ includes {match.group(1)} (against the layers)")
+            elif match.group(1) not in NARROW.get((folder, to), {match.group(1)}):
+                violations.append(f"{relative}:{number}: {folder}/ may include only "
+                                  f"{', '.join(sorted(NARROW[(folder, to)]))} from {to}/")
+    return edges, violations
+
+
+def main(argv):
+    expected = None
+    if len(argv) > 2 and argv[0] == "--expect-failures":
+        expected, argv = int(argv[1]), argv[2:]
+    if len(argv) != 1:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    edges, violations = check(pathlib.Path(argv[0]).resolve())
+    for (a, b), places in sorted(edges.items()):
+        print(f"{a} -> {b} ({len(places)} includes)")
+    for violation in violations:
+        print("VIOLATION:", violation)
+    if expected is not None:
+        if len(violations) != expected:
+            print(f"expected {expected} violations, found {len(violations)}", file=sys.stderr)
+            return 1
+        return 0
+    return 1 if violations else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
