@@ -6,9 +6,13 @@
 #include "scene/shapes.h"
 #include "scene/timeline.h"
 
-void ComposeFrame(int32_t FrameCount, TPixel* Buffer, TMusicPosition* Player) {
+void AdvanceSimulation() {
   UpdateParticles();
   SpawnParticle();
+}
+
+void ComposeFrame(int32_t FrameCount, TPixel* Buffer, TMusicPosition* Player) {
+  AdvanceSimulation();
 
   const int32_t Left = FrameKey(FrameCount, 600);
   if (Left < 200) {

@@ -10,3 +10,7 @@
 class TMusicPosition;
 
 void ComposeFrame(int32_t FrameCount, TPixel* Buffer, TMusicPosition* Player);
+
+// The only state a frame leaves to the next: the particles' update and spawn, and with the spawn
+// the random generator. ComposeFrame does this first; a seek does only this.
+void AdvanceSimulation();

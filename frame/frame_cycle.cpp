@@ -39,3 +39,10 @@ void RenderFrame(TDisplaySurface& BackBuffer, TMusicPosition* Player) {
   }
   FrameCount = WrapAdd(FrameCount, 1);
 }
+
+void SkipFrames(int32_t Count) {
+  for (int32_t I = 0; I < Count; ++I) {
+    AdvanceSimulation();
+    FrameCount = WrapAdd(FrameCount, 1);
+  }
+}

@@ -28,6 +28,12 @@ TEST(CaptureOptions, RejectsBadCommandLinesWithAReason) {
       {{"--to", "3", "--hash", "--png", "out"}, "choose one output"},
       {{"--from", "3"}, "--to is required"},
       {{"--to", "3", "--frobnicate"}, "unknown option"},
+      {{"--to", "3", "--png", "out", "--scale", "5"}, "bad scale"},
+      {{"--to", "3", "--png", "out", "--scale", "0"}, "bad scale"},
+      {{"--to", "3", "--png", "out", "--fit", "480p"}, "bad size for --fit"},
+      {{"--to", "3", "--png", "out", "--fit", "640x480"}, "bad size for --fit"},
+      {{"--to", "3", "--png", "out", "--scale", "2", "--fit", "1080p"}, "use one"},
+      {{"--to", "3", "--hash", "--scale", "2"}, "apply to --png and --video"},
   };
   for (const auto& C : Cases) {
     TCaptureOptions Options;
@@ -45,6 +51,13 @@ TEST(CaptureOptions, ReadsARangeAndAnOutput) {
   EXPECT_EQ(*Options.To, 20);
   EXPECT_EQ(*Options.PngDirectory, "out");
   EXPECT_EQ(*Options.LengthMs, 150000);
+
+  TCaptureOptions Scaled;
+  ASSERT_TRUE(Parse({"--to", "2", "--video", "a.mp4", "--fit", "1440p"}, Scaled, Error)) << Error;
+  EXPECT_EQ(*Scaled.Fit, std::make_pair(2560, 1440));
+  TCaptureOptions Scaled4;
+  ASSERT_TRUE(Parse({"--to", "2", "--png", "out", "--scale", "4"}, Scaled4, Error)) << Error;
+  EXPECT_EQ(*Scaled4.Scale, 4);
 }
 
 TEST(CapturePlayer, PositionFollowsTheFrameAndStopsAtTheLength) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <stdexcept>
 
 #include "frame/frame_export.h"
@@ -101,4 +104,37 @@ TEST(RenderFrame, ALayerErrorLeavesTheBackBufferUnlockedAndReachesTheCaller) {
   EXPECT_EQ(Pixels, nullptr);
   EXPECT_EQ(FrameCount, 1);
   ResetFrameCycle();
+}
+
+TEST(SkipFrames, ASeekDrawsTheSameFramesAsARunThatDrewEveryFrameBeforeIt) {
+  // Frame 601 is the first after a whole fountain window and 7001 lies well past the 3000-frame
+  // cycle, so particles alive across a seek and a generator that moved on are both covered.
+  const int32_t Starts[] = {1, 2, 601, 7001};
+  const int32_t Last = Starts[std::size(Starts) - 1] + 1;
+  TMemorySurface Surface(800, 600);
+  std::map<int32_t, uint64_t> FullRun;
+  ResetFrameCycle();
+  while (FrameCount <= Last) {
+    const int32_t Frame = FrameCount;
+    RenderFrame(Surface, nullptr);
+    if (std::find(std::begin(Starts), std::end(Starts), Frame) != std::end(Starts) ||
+        std::find(std::begin(Starts), std::end(Starts), Frame - 1) != std::end(Starts))
+      FullRun[Frame] = FrameHash(Surface);
+  }
+  for (const int32_t Start : Starts) {
+    ResetFrameCycle();
+    SkipFrames(Start - 1);
+    ASSERT_EQ(FrameCount, Start);
+    for (const int32_t Frame : {Start, Start + 1}) {
+      RenderFrame(Surface, nullptr);
+      EXPECT_EQ(FrameHash(Surface), FullRun.at(Frame)) << "frame " << Frame << " after a seek to " << Start;
+    }
+  }
+}
+
+TEST(SkipFrames, WrapsTheCounterLikeRenderFrame) {
+  ResetFrameCycle();
+  FrameCount = INT32_MAX - 1;
+  SkipFrames(3);
+  EXPECT_EQ(FrameCount, INT32_MIN + 1);
 }

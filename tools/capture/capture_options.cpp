@@ -3,14 +3,21 @@
 #include <charconv>
 #include <limits>
 
+#include "frame/frame_scaling.h"
+
 const char* const CaptureUsage =
     "Usage: velkor-capture [--from N] [--to M] [--png DIR | --hash | --video OUT]\n"
-    "                      [--length-ms L | --music FILE] [--lossless] [--force] [--keep-partial]\n"
-    "Renders frames N..M (default from 1) of the demo headlessly; frames before N are simulated\n"
-    "but not written, because the particles carry state from frame to frame.\n"
+    "                      [--length-ms L | --music FILE] [--scale N | --fit SIZE]\n"
+    "                      [--lossless] [--force] [--keep-partial]\n"
+    "Renders frames N..M (default from 1) of the demo headlessly, exactly as the program draws\n"
+    "them; frames before N are not drawn (only the particles, which carry state, are advanced).\n"
     "  --png DIR        write DIR/frame_NNNNNNN.png (8-bit RGB) for each frame\n"
     "  --hash           print 'N <64-bit FNV-1a of the frame's RGB bytes>' for each frame\n"
     "  --video OUT      encode the frames with ffmpeg (H.264 + the music, or FFV1 with --lossless)\n"
+    "  --scale N        (--png, --video) every pixel becomes an N x N block, N = 1 to 4\n"
+    "  --fit SIZE       (--png, --video) the largest whole scale that fits SIZE, centred on black;\n"
+    "                   SIZE is 720p, 1080p, 1440p, 2160p (or 4k) or WIDTHxHEIGHT (even numbers).\n"
+    "                   1440p (2x) and 2160p (3x) are what video sites give the most bitrate to\n"
     "  --length-ms L    the music length the countdown shows (0: no countdown)\n"
     "  --music FILE     take the length from an MP3 file; the last frame defaults to its end\n"
     "  --force          overwrite an existing video file\n"
@@ -59,6 +66,23 @@ bool ParseCaptureOptions(const std::vector<std::string_view>& Arguments, TCaptur
         return false;
       }
       (Name == "--from" ? Options.From : Options.To.emplace()) = Frame;
+    } else if (Name == "--scale") {
+      if (!Value(Text)) return false;
+      int32_t Scale = 0;
+      if (!ParseNumber<int32_t>(Text, 1, Scale) || Scale > MaxOutputScale) {
+        Error = "bad scale for --scale: '" + std::string(Text) + "' (1 to " + std::to_string(MaxOutputScale) + ")";
+        return false;
+      }
+      Options.Scale = Scale;
+    } else if (Name == "--fit") {
+      if (!Value(Text)) return false;
+      int32_t Width = 0, Height = 0;
+      if (!ParseTargetSize(Text, Width, Height) || !GeometryForTarget(800, 600, Width, Height)) {
+        Error = "bad size for --fit: '" + std::string(Text) +
+                "' (720p, 1080p, 1440p, 2160p, 4k, or WIDTHxHEIGHT, even and at least 800x600)";
+        return false;
+      }
+      Options.Fit.emplace(Width, Height);
     } else if (Name == "--length-ms") {
       if (!Value(Text)) return false;
       int64_t Length = 0;
@@ -88,6 +112,14 @@ bool ParseCaptureOptions(const std::vector<std::string_view>& Arguments, TCaptur
   }
   if (int(Options.PngDirectory.has_value()) + int(Options.Hash) + int(Options.VideoFile.has_value()) > 1) {
     Error = "choose one output: --png, --hash or --video";
+    return false;
+  }
+  if (Options.Scale && Options.Fit) {
+    Error = "--scale and --fit both set the picture's size; use one";
+    return false;
+  }
+  if ((Options.Scale || Options.Fit) && !Options.PngDirectory && !Options.VideoFile) {
+    Error = "--scale and --fit apply to --png and --video";
     return false;
   }
   if (Options.To && *Options.To < Options.From) {

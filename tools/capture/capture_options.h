@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct TCaptureOptions {
@@ -20,6 +21,9 @@ struct TCaptureOptions {
   bool Force = false;
   bool KeepPartial = false;
   bool Help = false;
+  std::optional<int32_t> Scale;
+  // A target picture size (--fit): the largest integer scale that fits, centred on black.
+  std::optional<std::pair<int32_t, int32_t>> Fit;
 };
 
 bool ParseCaptureOptions(const std::vector<std::string_view>& Arguments, TCaptureOptions& Options,

@@ -135,7 +135,8 @@ std::unique_ptr<TFrameSink> MakeHashSink() { return std::make_unique<THashSink>(
 std::vector<std::string> VideoArguments(const TVideoRequest& Request, const std::string& Temporary) {
   const int64_t Frames = int64_t{Request.To} - Request.From + 1;
   std::vector<std::string> Arguments = {"-hide_banner", "-nostats", "-loglevel", "error", "-y",
-                                        "-f", "rawvideo", "-pix_fmt", "bgr0", "-video_size", "800x600",
+                                        "-f", "rawvideo", "-pix_fmt", "bgr0", "-video_size",
+                                        std::to_string(Request.Width) + "x" + std::to_string(Request.Height),
                                         "-framerate", "60", "-i", "pipe:0"};
   if (Request.Music) {
     // Frame F is shown at (F - 1) / 60 s of the music; the audio covers exactly the frames' time.

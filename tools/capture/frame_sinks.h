@@ -28,6 +28,7 @@ struct TVideoRequest {
   std::string Output;
   std::optional<std::string> Music;
   int32_t From = 1, To = 1;
+  int32_t Width = 800, Height = 600;  // of the pictures the sink is given
   bool Lossless = false, Force = false, KeepPartial = false;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/frame_cycle.h"
+#include "frame/frame_scaling.h"
 #include "frame/memory_surface.h"
 #include "overlays/decimal_separator.h"
 #include "tools/capture/capture_options.h"
@@ -70,14 +71,19 @@ int main(int argc, char** argv) {
   if (Last < Options.From)
     return Fail(ExitUsage, "bad range: the demo ends at frame " + std::to_string(Last) + ", before --from");
 
+  TOutputGeometry Geometry = GeometryForScale(800, 600, Options.Scale.value_or(1));
+  if (Options.Fit) Geometry = *GeometryForTarget(800, 600, Options.Fit->first, Options.Fit->second);
+  std::unique_ptr<TMemorySurface> Scaled;
+  if (Geometry != GeometryForScale(800, 600, 1)) Scaled = std::make_unique<TMemorySurface>(Geometry.Width, Geometry.Height);
+
   std::unique_ptr<TFrameSink> Sink;
   if (Options.PngDirectory) {
     Sink = MakePngSink(*Options.PngDirectory, Error);
   } else if (Options.Hash) {
     Sink = MakeHashSink();
   } else if (Options.VideoFile) {
-    Sink = MakeVideoSink(TVideoRequest{*Options.VideoFile, Options.MusicFile, Options.From, Last, Options.Lossless,
-                                       Options.Force, Options.KeepPartial},
+    Sink = MakeVideoSink(TVideoRequest{*Options.VideoFile, Options.MusicFile, Options.From, Last, Geometry.Width,
+                                       Geometry.Height, Options.Lossless, Options.Force, Options.KeepPartial},
                          Error);
   }
   if (!Sink && (Options.PngDirectory || Options.VideoFile)) return Fail(ExitUsage, Error);
@@ -91,36 +97,44 @@ int main(int argc, char** argv) {
   TMemorySurface BackBuffer(800, 600);
   TCapturePlayer Player(static_cast<int32_t>(LengthMs));
   const bool Progress = isatty(STDERR_FILENO) != 0;
+  // Only the particles carry state from frame to frame, so a seek draws nothing.
+  const auto SeekStart = TClock::now();
+  SkipFrames(Options.From - 1);
+  const double SeekSeconds = SecondsSince(SeekStart);
   const auto Start = TClock::now();
-  TClock::time_point OutputStart = Start;
-  int64_t Written = 0;
-  int32_t Frame = 1;
-  for (; Frame <= Last && !Interrupted; ++Frame) {
+  int64_t Rendered = 0, Written = 0;
+  for (int32_t Frame = Options.From; Frame <= Last && !Interrupted; ++Frame) {
     Player.SetFrame(Frame);
     try {
       RenderFrame(BackBuffer, &Player);
     } catch (const std::exception& Failure) {
       return Fail(ExitFailed, "frame " + std::to_string(Frame) + ": " + Failure.what());
     }
-    if (Frame < Options.From) continue;
-    if (Frame == Options.From) OutputStart = TClock::now();
-    if (Sink && !Sink->Frame(Frame, BackBuffer, Error)) {
-      std::string Ignored;
-      Sink->Finish(true, Ignored);
-      return Fail(ExitFailed, Error);
+    ++Rendered;
+    const TMemorySurface* Picture = &BackBuffer;
+    if (Scaled) {
+      ScaleFrame(BackBuffer, Geometry, *Scaled);
+      Picture = Scaled.get();
     }
-    ++Written;
-    if (Progress && (Frame % 15 == 0 || Frame == Last)) ShowProgress(Frame, Options.From, Last, OutputStart);
+    if (Sink) {
+      if (!Sink->Frame(Frame, *Picture, Error)) {
+        std::string Ignored;
+        Sink->Finish(true, Ignored);
+        return Fail(ExitFailed, Error);
+      }
+      ++Written;
+    }
+    if (Progress && (Frame % 15 == 0 || Frame == Last)) ShowProgress(Frame, Options.From, Last, Start);
     if (Frame == INT32_MAX) break;
   }
   if (Progress) std::fputc('\n', stderr);
   if (Sink && !Sink->Finish(Interrupted, Error)) return Fail(ExitFailed, Error);
 
   const double Seconds = SecondsSince(Start);
-  const int64_t Rendered = int64_t{Frame} - 1;
   std::fprintf(stderr, "velkor-capture: %srendered %" PRId64 " frames (%" PRId64 " written) in %.2f s (%.1f frames/s)",
                Interrupted ? "interrupted, " : "", Rendered, Written, Seconds,
                Seconds > 0 ? static_cast<double>(Rendered) / Seconds : 0.0);
+  if (Options.From > 1) std::fprintf(stderr, " after a seek past %d frames in %.2f s", Options.From - 1, SeekSeconds);
   if (Sink && Sink->OutputBytes() > 0) std::fprintf(stderr, ", %" PRId64 " bytes written", Sink->OutputBytes());
   std::fputc('\n', stderr);
   return Interrupted ? ExitInterrupted : 0;

@@ -1,0 +1,59 @@
+#include "frame/frame_scaling.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+TOutputGeometry GeometryForScale(int32_t FrameWidth, int32_t FrameHeight, int32_t Scale) {
+  return TOutputGeometry{Scale, FrameWidth * Scale, FrameHeight * Scale, 0, 0};
+}
+
+std::optional<TOutputGeometry> GeometryForTarget(int32_t FrameWidth, int32_t FrameHeight, int32_t Width,
+                                                 int32_t Height) {
+  const int32_t Scale = std::min(Width / FrameWidth, Height / FrameHeight);
+  if (Scale < 1) return std::nullopt;
+  // Halves are rounded down to even so that the frame's blocks line up with 4:2:0 colour samples.
+  const int32_t Left = (Width - FrameWidth * Scale) / 2 / 2 * 2;
+  const int32_t Top = (Height - FrameHeight * Scale) / 2 / 2 * 2;
+  return TOutputGeometry{Scale, Width, Height, Left, Top};
+}
+
+bool ParseTargetSize(std::string_view Text, int32_t& Width, int32_t& Height) {
+  static constexpr struct {
+    std::string_view Name;
+    int32_t Width, Height;
+  } Named[] = {{"720p", 1280, 720}, {"1080p", 1920, 1080}, {"1440p", 2560, 1440},
+               {"2160p", 3840, 2160}, {"4k", 3840, 2160}};
+  for (const auto& Size : Named) {
+    if (Text == Size.Name) {
+      Width = Size.Width;
+      Height = Size.Height;
+      return true;
+    }
+  }
+  const size_t X = Text.find('x');
+  if (X == std::string_view::npos) return false;
+  auto Number = [](std::string_view Part, int32_t& Value) {
+    const auto [End, Code] = std::from_chars(Part.data(), Part.data() + Part.size(), Value);
+    return Code == std::errc() && End == Part.data() + Part.size() && !Part.empty() && Value > 0 &&
+           Value <= 16384 && Value % 2 == 0;
+  };
+  return Number(Text.substr(0, X), Width) && Number(Text.substr(X + 1), Height);
+}
+
+void ScaleFrame(const TMemorySurface& Frame, const TOutputGeometry& Geometry, TMemorySurface& Output) {
+  const int32_t S = Geometry.Scale;
+  const int32_t ScaledWidth = Frame.Width() * S;
+  const size_t RowBytes = static_cast<size_t>(Geometry.Width) * 4;
+  for (int32_t Y = 0; Y < Geometry.Top; ++Y) std::memset(Output.Row(Y), 0, RowBytes);
+  for (int32_t Y = Geometry.Top + Frame.Height() * S; Y < Geometry.Height; ++Y) std::memset(Output.Row(Y), 0, RowBytes);
+  for (int32_t Y = 0; Y < Frame.Height(); ++Y) {
+    const uint32_t* Source = Frame.Row(Y);
+    uint32_t* First = Output.Row(Geometry.Top + Y * S);
+    std::fill(First, First + Geometry.Left, 0u);
+    std::fill(First + Geometry.Left + ScaledWidth, First + Geometry.Width, 0u);
+    uint32_t* Out = First + Geometry.Left;
+    for (int32_t X = 0; X < Frame.Width(); ++X, Out += S) std::fill(Out, Out + S, Source[X]);
+    for (int32_t Copy = 1; Copy < S; ++Copy) std::memcpy(Output.Row(Geometry.Top + Y * S + Copy), First, RowBytes);
+  }
+}

@@ -1,0 +1,35 @@
+// Frames made larger for sharing: every pixel becomes an N x N block (nothing blurred), placed in
+// the middle of a canvas with a black border when the canvas is larger. Video sites encode in 4:2:0
+// (one colour sample per 2 x 2 pixels) and give larger uploads more bitrate, so one-pixel lines
+// and the small font survive only when scaled up. Pixels stay 00RRGGBB words.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "frame/memory_surface.h"
+
+struct TOutputGeometry {
+  int32_t Scale = 1;
+  int32_t Width = 800, Height = 600;  // the whole output picture
+  int32_t Left = 0, Top = 0;          // where the scaled frame starts in it
+  friend bool operator==(const TOutputGeometry&, const TOutputGeometry&) = default;
+};
+
+constexpr int32_t MaxOutputScale = 4;
+
+// The frame (FrameWidth x FrameHeight) scaled by Scale, nothing around it.
+TOutputGeometry GeometryForScale(int32_t FrameWidth, int32_t FrameHeight, int32_t Scale);
+// The largest integer scale whose picture fits Width x Height, centred; nullopt when not even the
+// unscaled frame fits.
+std::optional<TOutputGeometry> GeometryForTarget(int32_t FrameWidth, int32_t FrameHeight, int32_t Width,
+                                                 int32_t Height);
+
+// Target sizes by the names video sites use ("1080p", "4k", ...) or as WIDTHxHEIGHT (both even, as
+// 4:2:0 video needs); false for anything else.
+bool ParseTargetSize(std::string_view Text, int32_t& Width, int32_t& Height);
+
+// Writes Frame into Output (Geometry.Width x Geometry.Height) as Geometry says. The border is
+// cleared on every call, so Output may be reused between frames of any content.
+void ScaleFrame(const TMemorySurface& Frame, const TOutputGeometry& Geometry, TMemorySurface& Output);
