@@ -13,6 +13,7 @@
 #include "platform/sdl_application.h"
 #include "platform/sdl_messages.h"
 #include "platform/sdl_thread.h"
+#include "platform/termination_signals.h"
 
 namespace {
 
@@ -36,6 +37,10 @@ void Dispatch(const TMessage& Message) {
 void RunMessageLoop() {
   TMessage Message;
   while (!Form1->Closed()) {
+    if (TerminationRequested()) {
+      Form1->Close();
+      break;
+    }
     if (!WaitMessage(Message, 100)) continue;
     try {
       Dispatch(Message);
@@ -55,6 +60,7 @@ int RunApplication() {
     Form1 = Form.get();
     Form->FormCreate();
     Form->Show();
+    RequireOrderlyEnd();
     RunMessageLoop();
   } catch (const TProgramEnd& End) {
     ExitCode = End.ExitCode;
@@ -73,6 +79,7 @@ int RunApplication() {
 }  // namespace
 
 int main() {
+  InstallTerminationHandling();
   if (!MusicFileExists()) {
     ShowMessage("I can't find my music :(");
     return 1;

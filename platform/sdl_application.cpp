@@ -35,6 +35,8 @@ bool InitializeApplication(std::string& Error) {
   // Registered after every static object exists, so it runs before any of their destructors.
   static const bool Registered = std::atexit(&EndAtOnceUnlessFinalized) == 0;
   (void)Registered;
+  // Our own handlers end the program at every moment, message boxes included (termination_signals).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     Error = std::string("no display: ") + SDL_GetError();
     Finalized = true;

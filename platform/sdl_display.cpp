@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/termination_signals.h"
+
 namespace {
 
 constexpr int Display = 0;
@@ -51,6 +53,8 @@ bool TDirectDraw::SetDisplayMode(TWindow& Window, int32_t Width, int32_t Height,
                                  int32_t RefreshRate) {
   const int32_t Index = FindDisplayMode(DisplayModes(), Width, Height, BytesPerPixel, RefreshRate);
   if (Index < 0) return false;
+  // From here a signal must let the program put the desktop's mode back.
+  RequireOrderlyEnd();
   SDL_DisplayMode Mode{};
   if (SDL_GetDisplayMode(Display, Index, &Mode) != 0) return false;
   if (SDL_SetWindowDisplayMode(Window.Handle(), &Mode) != 0) return false;

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/termination_signals.h"
+
 namespace {
 
 constexpr const char* ProgramName = "velkor";
@@ -76,7 +78,11 @@ TModalResult MessageBox(const TWindow* Owner, const std::string& Text, const std
   // Now and then SDL's first attempt takes a path that fails (a desktop dialog helper that is not
   // installed) before drawing the box itself; a second attempt draws it.
   int Shown = -1;
-  for (int Attempt = 0; Attempt < 3 && Shown < 0; ++Attempt) Shown = SDL_ShowMessageBox(&Box, &ButtonId);
+  BeginMessageBox();
+  for (int Attempt = 0; Attempt < 3 && Shown < 0 && !TerminationRequested(); ++Attempt)
+    Shown = SDL_ShowMessageBox(&Box, &ButtonId);
+  EndMessageBox();
+  if (TerminationRequested()) return mrNone;
   if (Shown < 0) std::fprintf(stderr, "%s: the message box \"%s\" could not be shown: %s\n", ProgramName, Text.c_str(), SDL_GetError());
   return ModalResultFor(Shown, ButtonId, Buttons);
 }

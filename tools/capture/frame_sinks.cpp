@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cinttypes>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -45,13 +46,27 @@ class TPngSink final : public TFrameSink {
   int64_t Bytes_ = 0;
 };
 
+// One line per frame, each written at once: a reader sees frames as they come, and a reader that
+// has had enough (head) stops the capture at the next frame.
 class THashSink final : public TFrameSink {
  public:
-  bool Frame(int32_t Number, const TMemorySurface& Surface, std::string&) override {
-    std::printf("%d %016" PRIx64 "\n", Number, FrameHash(Surface));
-    return true;
+  THashSink() { std::setvbuf(stdout, nullptr, _IOLBF, 0); }
+  bool Frame(int32_t Number, const TMemorySurface& Surface, std::string& Error) override {
+    if (std::printf("%d %016" PRIx64 "\n", Number, FrameHash(Surface)) >= 0) return true;
+    return Failed(Error);
   }
-  bool Finish(bool, std::string&) override { return std::fflush(stdout) == 0; }
+  bool Finish(bool, std::string& Error) override { return std::fflush(stdout) == 0 || Failed(Error); }
+
+ private:
+  static bool Failed(std::string& Error) {
+    // As standard tools do when their reader is gone: end quietly, by the signal itself.
+    if (errno == EPIPE) {
+      std::signal(SIGPIPE, SIG_DFL);
+      std::raise(SIGPIPE);
+    }
+    Error = std::string("cannot write the hashes to standard output: ") + std::strerror(errno);
+    return false;
+  }
 };
 
 class TVideoSink final : public TFrameSink {

@@ -40,7 +40,7 @@ double SecondsSince(TClock::time_point Start) {
   return std::chrono::duration<double>(TClock::now() - Start).count();
 }
 
-void ShowProgress(int32_t Frame, int32_t From, int32_t Last, TClock::time_point Start) {
+void ShowProgress(int32_t Frame, int32_t From, int32_t Last, TClock::time_point Start, const char* What) {
   const double Done = static_cast<double>(Frame - From + 1);
   const double Total = static_cast<double>(int64_t{Last} - From + 1);
   const double Elapsed = SecondsSince(Start);
@@ -48,8 +48,8 @@ void ShowProgress(int32_t Frame, int32_t From, int32_t Last, TClock::time_point 
   const double Left = Rate > 0 ? (Total - Done) / Rate : 0;
   const int Width = 30;
   const int Filled = static_cast<int>(Width * Done / Total);
-  std::fprintf(stderr, "\r[%.*s%*s] frame %d/%d %3d%% %6.1f frames/s, %4.0f s left ", Filled,
-               "##############################", Width - Filled, "", Frame, Last,
+  std::fprintf(stderr, "\r[%.*s%*s] %s %d/%d %3d%% %6.1f frames/s, %4.0f s left ", Filled,
+               "##############################", Width - Filled, "", What, Frame, Last,
                static_cast<int>(100 * Done / Total), Rate, Left);
 }
 
@@ -97,9 +97,17 @@ int main(int argc, char** argv) {
   TMemorySurface BackBuffer(800, 600);
   TCapturePlayer Player(static_cast<int32_t>(LengthMs));
   const bool Progress = isatty(STDERR_FILENO) != 0;
-  // Only the particles carry state from frame to frame, so a seek draws nothing.
+  // Only the particles carry state from frame to frame, so a seek draws nothing. A seek of many
+  // millions of frames takes seconds: it goes in steps that show progress and heed Ctrl-C.
   const auto SeekStart = TClock::now();
-  SkipFrames(Options.From - 1);
+  constexpr int32_t SeekStep = 1 << 18;
+  for (int32_t Left = Options.From - 1; Left > 0 && !Interrupted;) {
+    const int32_t Step = Left < SeekStep ? Left : SeekStep;
+    SkipFrames(Step);
+    Left -= Step;
+    if (Progress && Options.From - 1 > SeekStep) ShowProgress(Options.From - 1 - Left, 1, Options.From - 1, SeekStart, "seeking");
+  }
+  if (Progress && Options.From - 1 > SeekStep) std::fputc('\n', stderr);
   const double SeekSeconds = SecondsSince(SeekStart);
   const auto Start = TClock::now();
   int64_t Rendered = 0, Written = 0;
@@ -124,7 +132,7 @@ int main(int argc, char** argv) {
       }
       ++Written;
     }
-    if (Progress && (Frame % 15 == 0 || Frame == Last)) ShowProgress(Frame, Options.From, Last, Start);
+    if (Progress && (Frame % 15 == 0 || Frame == Last)) ShowProgress(Frame, Options.From, Last, Start, "frame");
     if (Frame == INT32_MAX) break;
   }
   if (Progress) std::fputc('\n', stderr);
@@ -135,6 +143,7 @@ int main(int argc, char** argv) {
                Interrupted ? "interrupted, " : "", Rendered, Written, Seconds,
                Seconds > 0 ? static_cast<double>(Rendered) / Seconds : 0.0);
   if (Options.From > 1) std::fprintf(stderr, " after a seek past %d frames in %.2f s", Options.From - 1, SeekSeconds);
+  if (!Sink) std::fputs(" (no output chosen)", stderr);
   if (Sink && Sink->OutputBytes() > 0) std::fprintf(stderr, ", %" PRId64 " bytes written", Sink->OutputBytes());
   std::fputc('\n', stderr);
   return Interrupted ? ExitInterrupted : 0;

@@ -46,10 +46,16 @@ bool WritePng(const std::string& Path, const TMemorySurface& Frame, std::string&
     return false;
   }
   std::vector<uint8_t> Row(static_cast<size_t>(Frame.Width()) * 3);
+  // The first failing step's reason is the one worth telling (a full disk shows at the encoder's
+  // write or at the close, whichever flushes).
   const bool Encoded = Encode(File, Frame, Row);
+  int Reason = Encoded ? 0 : errno;
   const bool Closed = std::fclose(File) == 0;
-  if (!Encoded || !Closed || std::rename(Temporary.c_str(), Path.c_str()) != 0) {
-    Error = "cannot write " + Path + (Closed ? "" : std::string(": ") + std::strerror(errno));
+  if (!Closed && Reason == 0) Reason = errno;
+  const bool Renamed = Encoded && Closed && std::rename(Temporary.c_str(), Path.c_str()) == 0;
+  if (Encoded && Closed && !Renamed) Reason = errno;
+  if (!Renamed) {
+    Error = "cannot write " + Path + (Reason != 0 ? std::string(": ") + std::strerror(Reason) : "");
     std::remove(Temporary.c_str());
     return false;
   }

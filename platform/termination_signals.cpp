@@ -1,0 +1,72 @@
+#include "platform/termination_signals.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <new>
+
+namespace {
+
+constexpr int ExitOnSignal = 0;
+constexpr int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+volatile sig_atomic_t Requested = 0;
+volatile sig_atomic_t Orderly = 0;
+volatile sig_atomic_t BoxShown = 0;
+pid_t Program = 0;
+static_assert(std::atomic<pid_t>::is_always_lock_free, "shared with a child process");
+// The newest child's process id, written by the child itself (a fork's return value never reaches
+// us from inside SDL). Shared memory, so the child's write is seen here.
+std::atomic<pid_t>* NewestChild = nullptr;
+
+void KillShownBox() {
+  if (!BoxShown || !NewestChild) return;
+  const pid_t Child = NewestChild->load();
+  if (Child > 0) kill(Child, SIGKILL);
+}
+
+void OnTerminationSignal(int) {
+  Requested = 1;
+  KillShownBox();
+  if (!Orderly) _exit(ExitOnSignal);
+}
+
+// Runs in every child we fork, SDL's message box included.
+void InChild() {
+  struct sigaction Default {};
+  Default.sa_handler = SIG_DFL;
+  for (const int Signal : HandledSignals) sigaction(Signal, &Default, nullptr);
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // The parent may have died before the line above took effect.
+  if (getppid() != Program) _exit(1);
+  if (NewestChild) NewestChild->store(getpid());
+}
+
+}  // namespace
+
+void InstallTerminationHandling() {
+  Program = getpid();
+  void* Shared = mmap(nullptr, sizeof(std::atomic<pid_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (Shared != MAP_FAILED) NewestChild = new (Shared) std::atomic<pid_t>(0);
+  pthread_atfork(nullptr, nullptr, &InChild);
+  struct sigaction Action {};
+  Action.sa_handler = &OnTerminationSignal;
+  sigemptyset(&Action.sa_mask);
+  for (const int Signal : HandledSignals) sigaddset(&Action.sa_mask, Signal);
+  for (const int Signal : HandledSignals) sigaction(Signal, &Action, nullptr);
+}
+
+bool TerminationRequested() { return Requested != 0; }
+
+void RequireOrderlyEnd() { Orderly = 1; }
+
+void BeginMessageBox() {
+  if (NewestChild) NewestChild->store(0);
+  BoxShown = 1;
+}
+
+void EndMessageBox() { BoxShown = 0; }
