@@ -14,9 +14,11 @@ namespace {
 constexpr int ExitOnSignal = 0;
 constexpr int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-volatile sig_atomic_t Requested = 0;
-volatile sig_atomic_t Orderly = 0;
-volatile sig_atomic_t BoxShown = 0;
+// Lock-free atomics: safe in a signal handler, and read by the frame clock's thread too.
+std::atomic<bool> Requested{false};
+std::atomic<bool> Orderly{false};
+std::atomic<bool> BoxShown{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 pid_t Program = 0;
 static_assert(std::atomic<pid_t>::is_always_lock_free, "shared with a child process");
 // The newest child's process id, written by the child itself (a fork's return value never reaches
@@ -30,7 +32,7 @@ void KillShownBox() {
 }
 
 void OnTerminationSignal(int) {
-  Requested = 1;
+  Requested = true;
   KillShownBox();
   if (!Orderly) _exit(ExitOnSignal);
 }
@@ -60,13 +62,13 @@ void InstallTerminationHandling() {
   for (const int Signal : HandledSignals) sigaction(Signal, &Action, nullptr);
 }
 
-bool TerminationRequested() { return Requested != 0; }
+bool TerminationRequested() { return Requested; }
 
-void RequireOrderlyEnd() { Orderly = 1; }
+void RequireOrderlyEnd() { Orderly = true; }
 
 void BeginMessageBox() {
   if (NewestChild) NewestChild->store(0);
-  BoxShown = 1;
+  BoxShown = true;
 }
 
-void EndMessageBox() { BoxShown = 0; }
+void EndMessageBox() { BoxShown = false; }
