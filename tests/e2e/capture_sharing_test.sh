@@ -2,13 +2,8 @@
 # The capture tool for sharing: a seek draws the same frames as a full run, and scaled pictures
 # and videos hold exact N x N blocks of the captured pixels (checked against ImageMagick's own
 # nearest-neighbour scaling, an independent implementation).
-set -euo pipefail
-capture="$VELKOR_BUILD/velkor-capture"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-trap 'echo "FAIL: line $LINENO: $BASH_COMMAND exited $?" >&2' ERR
-fail() { echo "FAIL: $*" >&2; exit 1; }
-command -v ffmpeg >/dev/null && command -v convert >/dev/null || { echo "SKIP: needs ffmpeg and ImageMagick"; exit 77; }
+source "$(dirname "$0")/lib.sh"
+vk_require ffmpeg ffprobe convert identify sox lame
 rgb() { convert "$1" -depth 8 "rgb:$2"; }
 
 # Seeks land on the stored hashes of the cycle, at the start and across the cycle's end.

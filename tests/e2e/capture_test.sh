@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
-# The capture tool as a user drives it: PNG frames, hashes, and its refusals (exit 2, nothing written).
-set -euo pipefail
-capture="$VELKOR_BUILD/velkor-capture"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-trap 'echo "FAIL: line $LINENO: $BASH_COMMAND exited $?" >&2' ERR
+# The capture tool as a user drives it: PNG frames, hashes, its refusals (exit 2, nothing written)
+# and output that fails on the way (a closed pipe, a full device or disk).
+source "$(dirname "$0")/lib.sh"
+vk_require identify convert
 
 # Three frames as 800 x 600 8-bit RGB PNGs, named by frame number.
 "$capture" --from 1 --to 3 --png "$work/out" 2>"$work/stderr"
@@ -16,15 +13,14 @@ for f in "$work"/out/*.png; do
 done
 grep -q 'rendered 3 frames' "$work/stderr" || fail "no summary line: $(cat "$work/stderr")"
 
-# The PNG holds the same pixels that the hash is computed from.
+# The hash is 64-bit FNV-1a (its published values for "" and "a"), of the same pixels as the PNG.
+: >"$work/empty"
+printf a >"$work/a"
+[ "$("$tool" hash "$work/empty") $("$tool" hash "$work/a")" = "cbf29ce484222325 af63dc4c8601ec8c" ] ||
+  fail "the hash is not FNV-1a: $("$tool" hash "$work/empty") $("$tool" hash "$work/a")"
 "$capture" --from 2 --to 2 --hash >"$work/hash" 2>/dev/null
 convert "$work/out/frame_0000002.png" -depth 8 rgb:"$work/frame.rgb"
-expected=$(python3 -c '
-import sys
-h = 14695981039346656037
-for b in open(sys.argv[1], "rb").read():
-    h = ((h ^ b) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
-print("2 %016x" % h)' "$work/frame.rgb")
+expected="2 $("$tool" hash "$work/frame.rgb")"
 [ "$(cat "$work/hash")" = "$expected" ] || fail "hash $(cat "$work/hash") != $expected"
 
 # Frames later in a run depend on the frames simulated before them, never on where output starts.
@@ -46,4 +42,36 @@ expect_refusal --from 1 --to 3 --png "$work/out/frame_0000001.png/sub"
 expect_refusal --from 1 --to 3 --png /proc/velkor
 [ ! -e "$work/none" ] || fail "a refused run created its directory"
 [ -z "$(find "$work/out" -name '*.part')" ] || fail "partial files left"
+# Output that fails while frames are written. A reader that closes the pipe stops the capture at
+# once and quietly, by SIGPIPE as standard tools end (the timeout proves it did not go on to the
+# last of two billion frames); a full device is named with its reason, exit code 1.
+status=$(set +o pipefail; timeout 60 "$capture" --to 2000000000 --hash 2>"$work/stderr" | head -n 2 >/dev/null
+         echo "${PIPESTATUS[0]}")
+[ "$status" -eq 141 ] || fail "a closed pipe: exit $status, not 141 (killed by SIGPIPE)"
+[ ! -s "$work/stderr" ] || fail "a closed pipe printed: $(cat "$work/stderr")"
+status=0
+"$capture" --to 5 --hash >/dev/full 2>"$work/stderr" || status=$?
+[ "$status" -eq 1 ] || fail "--hash to a full device: exit $status, not 1"
+[ "$(cat "$work/stderr")" = "velkor-capture: cannot write the hashes to standard output: No space left on device" ] ||
+  fail "--hash to a full device printed: $(cat "$work/stderr")"
+# PNGs on a 300 KB file system of our own (a user and mount namespace: no root needed).
+full_disk_case='
+  mount -t tmpfs -o size=300k tmpfs "$1" || exit 77
+  status=0
+  "$2" --to 40 --length-ms 150000 --png "$1/out" 2>"$3" || status=$?
+  [ -z "$(find "$1" -name "*.part")" ] || { echo "partial files left" >>"$3"; exit 1; }
+  exit $status'
+mkdir -p "$work/small"
+status=0
+unshare --user --map-root-user --mount sh -c "$full_disk_case" sh "$work/small" "$capture" "$work/stderr" || status=$?
+[ "$status" -ne 77 ] || vk_skip "no private mount namespace here (unshare) for the full-disk case"
+[ "$status" -eq 1 ] || fail "PNGs on a full disk: exit $status, not 1: $(cat "$work/stderr")"
+grep -qx 'velkor-capture: cannot write .*/out/frame_00000[0-9][0-9].png: No space left on device' "$work/stderr" ||
+  fail "PNGs on a full disk printed: $(cat "$work/stderr")"
+
+# The summary counts what was really written.
+"$capture" --to 5 2>"$work/stderr"
+grep -q 'rendered 5 frames (0 written).*(no output chosen)' "$work/stderr" || fail "summary without output: $(cat "$work/stderr")"
+"$capture" --to 5 --hash >/dev/null 2>"$work/stderr"
+grep -q 'rendered 5 frames (5 written)' "$work/stderr" || fail "summary with hashes: $(cat "$work/stderr")"
 echo "capture: all cases passed"

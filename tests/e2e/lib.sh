@@ -1,39 +1,62 @@
-# Shared helpers for the end-to-end tests that run the real program under a private X server.
-# Source it from a test script; it sets `set -euo pipefail`, makes a work directory ($work), and
-# cleans up everything it started (by process id) on every way out.
+# Shared helpers of the end-to-end scripts. Sourcing it sets `set -euo pipefail`, makes a work
+# directory ($work), and on every way out ends everything started through it (by process id) and
+# removes $work. Byte work (hashes, pictures, sound) is done by $tool, built with the tests.
+# A script that this machine cannot run calls vk_skip: exit code 77, which ctest reports as skipped;
+# ending with 77 any other way counts as a failure.
 #
-#   vk_start_xvfb [DEPTH]     Xvfb on a free display, 1024x768; exports DISPLAY
-#   vk_start_xorg_dummy [CONF] Xorg with the dummy driver (real mode switches); exports DISPLAY
-#   vk_start_openbox          a window manager: focus, close requests
-#   vk_make_tune FILE SECONDS an MP3 of exactly that length (sox + lame)
-#   vk_start_velkor DIR       the program in DIR, in the background: $vk_pid, stderr in $work/stderr;
-#                             SDL's audio driver is $VK_AUDIO, by default "dummy" (no sound card needed;
-#                             "system": SDL chooses); $VK_WRAP, if set, is a command prefix (e.g. setpriv)
-#   vk_wait_exit SECONDS      waits for it; sets $vk_status and $vk_exit_ns (when it was seen to end)
-#   vk_now_ns                 the wall clock in nanoseconds
-#   vk_stop_started           ends the program and every process started so far (by id), newest first
-#   vk_find_box [TITLE]       id of a message box (waits for it)
-#   vk_box_click ID INDEX     clicks button INDEX (0-based, left to right) of a message box;
-#                             $vk_clicked_ns is the moment just before the click
-#   vk_find_window            id of the demo's visible window (waits for it)
-#   vk_screenshot ID FILE     raw RGB bytes of a window (ID "root": the whole screen)
-#   vk_hash FILE              64-bit FNV-1a of a file, as velkor-capture --hash prints it
+#   fail MESSAGE / vk_skip REASON / vk_require COMMAND...
+#   vk_require_desktop [COMMAND...]   what driving the program on an X server takes, and COMMANDs
+#   vk_start_xvfb [DEPTH]      Xvfb on a free display, 1024x768; exports DISPLAY
+#   vk_start_xorg_dummy [CONF] Xorg with the dummy driver (real mode switches; skips unless root)
+#   vk_start_openbox           a window manager: focus, close requests
+#   vk_make_tune FILE SECONDS  an MP3 of exactly that length (sox + lame)
+#   vk_start_velkor DIR        the program in DIR, in the background: $vk_pid, stderr in $work/stderr;
+#                              SDL's audio driver is $VK_AUDIO, by default "dummy" (no sound card needed;
+#                              "system": SDL chooses); $VK_WRAP, if set, is a command prefix (e.g. setpriv)
+#   vk_wait_exit SECONDS       waits for it; sets $vk_status and $vk_exit_ns (when it was seen to end)
+#   vk_stamp VAR / vk_now_ns   the wall clock in nanoseconds
+#   vk_stop_started            ends the program and every process started so far (by id), newest first
+#   vk_box_id [TITLE]          id of a message box on the screen, if any
+#   vk_find_box [TITLE]        id of a message box (waits for it)
+#   vk_box_click ID INDEX      clicks button INDEX (0-based, left to right) of a message box;
+#                              $vk_clicked_ns is the moment just before the click
+#   vk_find_window             id of the demo's visible window (waits for it)
+#   vk_screenshot ID FILE      raw RGB bytes of a window (ID "root": the whole screen)
+#   vk_screen_size             the display's current mode, as 1024x768
+#   vk_no_leftovers DIR LIST   nothing of a finished run is left (processes, files, windows)
+#   vk_frame_of SHOT FROM TO LENGTH [SPREAD] [D0]   which frame of the demo a screenshot shows
 set -euo pipefail
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND exited $?" >&2' ERR
 
 velkor="$VELKOR_BUILD/velkor"
 capture="$VELKOR_BUILD/velkor-capture"
+tool=${VELKOR_E2E_TOOL:?"VELKOR_E2E_TOOL names velkor-e2e-tool (ctest sets it)"}
 work=$(mktemp -d)
 vk_pids=()
 vk_pid=""
 vk_status=""
 vk_exit_ns=""
 vk_clicked_ns=""
+vk_skipping=""
 
 fail() {
   echo "FAIL: $*" >&2
   if [ -s "$work/stderr" ]; then echo "--- program stderr:" >&2; cat "$work/stderr" >&2; fi
   exit 1
 }
+
+vk_skip() {
+  echo "SKIP: $*"
+  vk_skipping=1
+  exit 77
+}
+
+vk_require() {
+  local command missing=()
+  for command in "$@"; do command -v "$command" >/dev/null || missing+=("$command"); done
+  [ ${#missing[@]} -eq 0 ] || vk_skip "not installed: ${missing[*]} (scripts/setup test installs them)"
+}
+vk_require_desktop() { vk_require Xvfb xdpyinfo xdotool xwininfo xprop xwd xrandr convert sox lame "$@"; }
 
 vk_stop_started() {
   local pid i
@@ -51,8 +74,10 @@ vk_stop_started() {
 }
 
 vk_cleanup() {
+  local status=$?
   vk_stop_started
   rm -rf "$work"
+  if [ "$status" -eq 77 ] && [ -z "$vk_skipping" ]; then exit 1; fi
 }
 trap vk_cleanup EXIT
 trap 'exit 130' INT TERM
@@ -88,7 +113,9 @@ vk_start_xvfb() {
 
 vk_start_xorg_dummy() {
   local config=${1:-$VELKOR_SOURCE/tests/e2e/xorg-dummy.conf}
-  command -v Xorg >/dev/null || fail "Xorg is not installed (xserver-xorg-core, xserver-xorg-video-dummy)"
+  [ "$(id -u)" -eq 0 ] || vk_skip "Xorg with the dummy driver needs root"
+  vk_require Xorg
+  [ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ] || vk_skip "the dummy video driver is not installed (xserver-xorg-video-dummy)"
   vk_start_server Xorg -displayfd 3 -config "$config" -noreset -nolisten tcp -logfile "$work/xorg.log"
 }
 
@@ -117,8 +144,7 @@ vk_start_velkor() {
   vk_pid=$!
 }
 
-# vk_stamp VAR: the wall clock in nanoseconds into VAR, from bash's own clock: no process to start,
-# which a busy machine can delay by a good part of a second.
+# From bash's own clock: no process to start, which a busy machine can delay by a good part of a second.
 vk_stamp() {
   local t=$EPOCHREALTIME
   printf -v "$1" '%s000' "${t//[!0-9]/}"
@@ -160,38 +186,17 @@ vk_find_box() {
   echo "$id"
 }
 
-# Finds the button row in a screenshot of the box (the lowest row crossing INDEX+1 or more
-# stretches that differ from the box's background) and clicks the middle of stretch INDEX.
 vk_box_click() {
   local id=$1 index=$2
-  local geometry x y width
+  local geometry x y width at
   geometry=$(xwininfo -id "$id")
   x=$(echo "$geometry" | awk '/Absolute upper-left X/ { print $NF }')
   y=$(echo "$geometry" | awk '/Absolute upper-left Y/ { print $NF }')
   width=$(echo "$geometry" | awk '/^ *Width:/ { print $NF }')
   xwd -silent -id "$id" | convert xwd:- -depth 8 "rgb:$work/box.rgb"
-  local at
-  at=$(perl -e '
-    my ($file, $w, $index) = @ARGV;
-    open my $f, "<", $file or die; binmode $f; local $/; my $d = <$f>;
-    my $h = length($d) / 3 / $w;
-    my $bg = substr($d, 0, 3);
-    for (my $y = $h - 1; $y >= 0; $y--) {
-      my @runs; my $start = -1;
-      for my $x (0 .. $w) {
-        my $other = $x < $w && substr($d, ($y * $w + $x) * 3, 3) ne $bg;
-        if ($other && $start < 0) { $start = $x }
-        if (!$other && $start >= 0) { push @runs, [$start, $x - 1] if $x - $start > 20; $start = -1 }
-      }
-      if (@runs > $index && @runs >= 1 && $runs[0][1] - $runs[0][0] < $w - 10) {
-        my $r = $runs[$index]; print int(($r->[0] + $r->[1]) / 2), " $y\n"; exit 0;
-      }
-    }
-    exit 1;' "$work/box.rgb" "$width" "$index") || fail "no buttons found in the message box"
-  local bx=${at% *} by=${at#* }
-  # The button row found is its lowest; aim a few pixels above.
+  at=$("$tool" box-button "$work/box.rgb" "$width" "$index") || fail "no buttons found in the message box"
   vk_stamp vk_clicked_ns
-  xdotool mousemove $((x + bx)) $((y + by - 5)) click 1
+  xdotool mousemove $((x + ${at% *})) $((y + ${at#* })) click 1
 }
 
 vk_find_window() {
@@ -203,6 +208,24 @@ vk_screenshot() {
   local which=(-id "$1")
   [ "$1" = root ] && which=(-root)
   timeout 10 xwd -silent "${which[@]}" | convert xwd:- -depth 8 "rgb:$2"
+}
+
+vk_screen_size() { xrandr --current | awk '/current/ { sub(",", "", $10); print $8 "x" $10; exit }'; }
+
+# vk_no_leftovers DIR LISTING: no process works in DIR (the message box's child included), the files
+# of DIR are LISTING (`ls -A`) as before the run, and no box or demo window is on the display.
+vk_no_leftovers() {
+  local dir=$1 listing=$2 p title
+  for p in /proc/[0-9]*; do
+    if [ "$(readlink "$p/cwd" 2>/dev/null)" = "$dir" ]; then
+      fail "process ${p#/proc/} ($(cat "$p/comm" 2>/dev/null)) is still running in $dir"
+    fi
+  done
+  [ "$(ls -A "$dir")" = "$listing" ] || fail "the run changed the files in $dir: $(ls -A "$dir" | tr '\n' ' ')"
+  for title in velkor "Velkor by Nubo" "16 bit color mode detected"; do
+    if vk_box_id "$title" >/dev/null 2>&1; then fail "a window \"$title\" is left on the screen"; fi
+  done
+  if [ -n "$(xdotool search --name 'Velkor by Nubo' 2>/dev/null)" ]; then fail "the demo's window is left"; fi
 }
 
 # Starts another X client (CLASS, COMMAND...), gives it the focus and checks that WINDOW's picture
@@ -226,28 +249,22 @@ vk_expect_still_without_focus() {
   sleep 0.3
 }
 
-vk_hash() {
-  perl -e '
-    use integer;
-    open my $f, "<", $ARGV[0] or die; binmode $f; local $/; my $d = <$f>;
-    my $h = -3750763034362895579;   # 0xcbf29ce484222325
-    my $p = 1099511628211;
-    $h = ($h ^ $_) * $p for unpack("C*", $d);
-    printf "%016x\n", $h;' "$1"
-}
-
-# Finds the frame that a screenshot shows: velkor-capture renders frames 1..LAST with the music's
-# length, and since the countdown follows the real player, with lengths up to half a second
-# either side in steps of 100 ms (each step changes the countdown by one tenth). Prints the frame.
-vk_match_frame() {
-  local shot=$1 length=$2 last=$3
-  local hash frame d
-  hash=$(vk_hash "$shot")
-  for d in 0 -100 100 -200 200 -300 300 -400 400 -500 500; do
-    frame=$("$capture" --from 1 --to "$last" --length-ms $((length + d)) --hash 2>/dev/null |
+# vk_frame_of SHOT FROM TO LENGTH [SPREAD] [D0]: the frame FROM..TO that a screenshot shows, with the
+# countdown offset that makes it match, as "FRAME OFFSET". The countdown follows the real player, so
+# music lengths LENGTH+D are tried, D from D0 outwards in steps of 100 ms (one tenth each), up to
+# SPREAD ms (500 unless given) either side.
+vk_frame_of() {
+  local shot=$1 from=$2 to=$3 length=$4 spread=${5:-500} d0=${6:-0}
+  local hash step d frame
+  hash=$("$tool" hash "$shot")
+  [ "$from" -ge 1 ] || from=1
+  for ((step = 0; step <= spread / 50; step++)); do
+    # D0, +100, -100, +200, -200, ...
+    d=$((d0 + (step % 2 ? 1 : -1) * (step + 1) / 2 * 100))
+    frame=$(timeout 60 "$capture" --from "$from" --to "$to" --length-ms $((length + d)) --hash 2>/dev/null |
       awk -v h="$hash" '$2 == h && !found { print $1; found = 1 }')
     if [ -n "$frame" ]; then
-      echo "$frame"
+      echo "$frame $d"
       return 0
     fi
   done

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Full screen on an X server that can really switch modes (Xorg with the dummy driver): Yes switches
-# the display to 800 x 600 and the whole screen shows the demo's frames; Escape, the music's end
-# and SIGINT each give the desktop its 1024 x 768 back and end with exit code 0. Runs with and
-# without a window manager.
+# Full screen on an X server that can really switch modes (Xorg with the dummy driver, which needs
+# root): Yes switches the display to 800 x 600, the whole screen shows the demo's frames, and each
+# way to end (Escape, the music's end, the window manager's close request) gives the desktop its
+# 1024 x 768 back with exit code 0 (signals_test ends it with each signal). At depth 16 there is no 32-bit mode: full screen
+# ends silently and windowed refuses with a message.
 source "$(dirname "$0")/lib.sh"
+vk_require_desktop openbox wmctrl
 
 # A tune long enough for the checks made while it plays (a busy machine takes seconds for them), and
 # a short one for the music's end.
@@ -12,39 +14,71 @@ mkdir -p "$demo" "$short"
 vk_make_tune "$demo/tune1_g.mp3" 30
 vk_make_tune "$short/tune1_g.mp3" 3
 vk_start_xorg_dummy
-
-screen_size() { xrandr --current | awk '/current/ { sub(",", "", $10); print $8 "x" $10; exit }'; }
-[ "$(screen_size)" = 1024x768 ] || fail "the desktop is $(screen_size), not 1024x768"
+[ "$(vk_screen_size)" = 1024x768 ] || fail "the desktop is $(vk_screen_size), not 1024x768"
 
 answer_yes() {
-  vk_start_velkor "${1:-$demo}"
+  vk_start_velkor "$1"
   started=$SECONDS
   xdotool key --window "$(vk_find_box "Velkor by Nubo")" Return 2>/dev/null
+  vk_stamp answered
   vk_wait_for 10 sh -c "xrandr --current | grep -q 'current 800 x 600'" || fail "the display was not switched to 800 x 600"
 }
 
-# Without a window manager: the whole screen is a frame of the demo; Escape restores the desktop.
-answer_yes
-sleep 1
-vk_screenshot root "$work/shot.rgb"
-[ "$(stat -c %s "$work/shot.rgb")" -eq $((800 * 600 * 3)) ] || fail "the screen is not 800 x 600"
-frame=$(vk_match_frame "$work/shot.rgb" 30000 $(((SECONDS - started + 2) * 60))) || fail "the screen shows no frame of the demo"
-window=$(vk_find_window)
-xdotool key --window "$window" Escape
-vk_wait_exit 10
-[ "$vk_status" -eq 0 ] || fail "Escape: exit $vk_status, not 0"
-[ "$(screen_size)" = 1024x768 ] || fail "Escape left the display at $(screen_size)"
+# end_case HOW: full screen, ended by HOW; exit 0 and the desktop back at 1024 x 768.
+end_case() {
+  local how=$1 triggered since=it window
+  if [ "$how" = "the music's end" ]; then
+    answer_yes "$short"
+    triggered=$answered since=Yes
+  else
+    answer_yes "$demo"
+    sleep 1
+    [ "$(vk_screen_size)" = 800x600 ] || fail "$how: the mode changed back during the run ($(vk_screen_size))"
+    if [ "$how" = Escape ]; then
+      # The whole screen is a frame of the demo.
+      vk_screenshot root "$work/shot.rgb"
+      [ "$(stat -c %s "$work/shot.rgb")" -eq $((800 * 600 * 3)) ] || fail "the screen is not 800 x 600"
+      vk_frame_of "$work/shot.rgb" 1 $(((SECONDS - started + 2) * 60)) 30000 >/dev/null || fail "the screen shows no frame of the demo"
+      window=$(vk_find_window)
+    fi
+    vk_stamp triggered
+    case $how in
+      Escape) xdotool key --window "$window" Escape ;;
+      "close request") wmctrl -c 'Velkor by Nubo' ;;
+    esac
+  fi
+  vk_wait_exit 10
+  [ "$vk_status" -eq 0 ] || fail "$how: exit $vk_status, not 0"
+  [ "$(vk_screen_size)" = 1024x768 ] || fail "$how left the display at $(vk_screen_size)"
+  echo "ok   full screen, $how: exit 0 $(((vk_exit_ns - triggered) / 1000000)) ms after $since, desktop back at 1024x768"
+}
 
-# With a window manager: the music's end, then SIGINT.
+# Escape without a window manager; the other ways with one.
+end_case Escape
+
 vk_start_openbox
-answer_yes "$short"
-vk_wait_exit 10
-[ "$vk_status" -eq 0 ] || fail "end of the music: exit $vk_status, not 0"
-[ "$(screen_size)" = 1024x768 ] || fail "the end of the music left the display at $(screen_size)"
+for how in "the music's end" "close request"; do end_case "$how"; done
 
-answer_yes
-kill -INT "$vk_pid"
+# The dummy driver at depth 16: SDL lists 800 x 600 at 60 Hz only as RGB565 (2 bytes a pixel),
+# and an X server cannot change its depth, so full screen ends silently; windowed refuses.
+vk_stop_started
+sed 's/DefaultDepth 24/DefaultDepth 16/; s/Depth 24/Depth 16/' "$VELKOR_SOURCE/tests/e2e/xorg-dummy.conf" >"$work/depth16.conf"
+vk_start_xorg_dummy "$work/depth16.conf"
+[[ "$(xdpyinfo)" =~ "depth of root window:"\ +16\ planes ]] || fail "the dummy Xorg did not start at depth 16"
+vk_start_velkor "$demo"
+xdotool key --window "$(vk_find_box "Velkor by Nubo")" Return 2>/dev/null
 vk_wait_exit 10
-[ "$vk_status" -eq 0 ] || fail "SIGINT: exit $vk_status, not 0"
-[ "$(screen_size)" = 1024x768 ] || fail "SIGINT left the display at $(screen_size)"
+[ "$vk_status" -eq 1 ] || fail "depth 16, full screen: exit $vk_status, not 1"
+if grep -q 'velkor:' "$work/stderr"; then fail "depth 16: the failed switch printed a message"; fi
+[ "$(vk_screen_size)" = 1024x768 ] || fail "depth 16: the desktop went to $(vk_screen_size)"
+vk_no_leftovers "$demo" tune1_g.mp3
+
+vk_start_velkor "$demo"
+vk_box_click "$(vk_find_box "Velkor by Nubo")" 1
+box=$(vk_find_box "16 bit color mode detected")
+grep -q "16 bit color mode detected: I only do 32 bit color." "$work/stderr" || fail "depth 16: the colour message is not on stderr"
+xdotool key --window "$box" Return 2>/dev/null
+vk_wait_exit 10
+[ "$vk_status" -eq 1 ] || fail "depth 16 windowed: exit $vk_status, not 1"
+vk_no_leftovers "$demo" tune1_g.mp3
 echo PASS

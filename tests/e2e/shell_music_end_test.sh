@@ -3,6 +3,7 @@
 # three seconds after the answer, with exit code 0; the same without any audio output, where the
 # music "plays" in silence at the pace of the clock and the program says so once.
 source "$(dirname "$0")/lib.sh"
+vk_require_desktop
 
 demo="$work/demo"
 mkdir -p "$demo"

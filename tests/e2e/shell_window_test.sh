@@ -2,8 +2,9 @@
 # The windowed demo under a window manager, driven as a person would: answer No, see the demo's
 # frames in an 800 x 600 window that cannot be resized, stop presenting while another window has
 # the focus, ignore other keys, and end with Escape, with the window's close request, with a close
-# request on the question itself, and with SIGTERM, each with exit code 0.
+# request on the question itself, each with exit code 0.
 source "$(dirname "$0")/lib.sh"
+vk_require_desktop openbox wmctrl xmessage
 
 demo="$work/demo"
 mkdir -p "$demo"
@@ -30,9 +31,9 @@ vk_wait_for 5 sh -c "[ \"\$(xdotool getactivewindow)\" = $window ]" || fail "the
 # What is on the screen is a frame that velkor-capture renders.
 sleep 1
 vk_screenshot "$window" "$work/shot.rgb"
-frame=$(vk_match_frame "$work/shot.rgb" $length $(((SECONDS - started + 2) * 60))) ||
+found=$(vk_frame_of "$work/shot.rgb" 1 $(((SECONDS - started + 2) * 60)) $length) ||
   fail "the window shows no frame of the demo"
-[ "$frame" -gt 1 ] || fail "the window shows frame $frame"
+[ "${found% *}" -gt 1 ] || fail "the window shows frame ${found% *}"
 
 # Another window takes the focus: nothing is presented until the demo has it back.
 vk_expect_still_without_focus "$window" xmessage xmessage -geometry +0+0 focus
@@ -53,12 +54,6 @@ answer_no
 wmctrl -c 'Velkor by Nubo'
 vk_wait_exit 10
 [ "$vk_status" -eq 0 ] || fail "close request: exit $vk_status, not 0"
-
-# SIGTERM ends the demo the same way.
-answer_no
-kill -TERM "$vk_pid"
-vk_wait_exit 10
-[ "$vk_status" -eq 0 ] || fail "SIGTERM: exit $vk_status, not 0"
 
 # Closing the question box counts as Cancel.
 vk_start_velkor "$demo"

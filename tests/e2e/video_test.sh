@@ -2,20 +2,18 @@
 # Video export as a user runs it: a short demo with its music, exported losslessly, checked with
 # ffprobe and decoded back frame by frame against the PNG capture; then every refusal and failure
 # path, each with its message and exit code and no file left behind.
-set -euo pipefail
-capture="$VELKOR_BUILD/velkor-capture"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
-trap 'echo "FAIL: line $LINENO: $BASH_COMMAND exited $?" >&2' ERR
+source "$(dirname "$0")/lib.sh"
+vk_require ffmpeg ffprobe sox lame convert
+# Exports land in videos/; the logs and broken inputs stay outside, so a failed export's leftovers show.
+mkdir "$work/videos"
+cd "$work/videos"
 
-sox -n -r 44100 -c 2 -b 16 tune.wav synth 1 sine 440 : synth 1 sine 660 : synth 1 sine 880 gain -6
-lame --quiet -b 128 tune.wav tune.mp3
+sox -n -r 44100 -c 2 -b 16 "$work/tune.wav" synth 1 sine 440 : synth 1 sine 660 : synth 1 sine 880 gain -6
+lame --quiet -b 128 "$work/tune.wav" tune.mp3
 
 # 3.000 s of music: frame 181 is the first whose position reaches the length.
-"$capture" --video demo.mkv --music tune.mp3 --lossless 2>stderr || fail "export failed: $(cat stderr)"
-grep -q 'rendered 181 frames (181 written)' stderr || fail "summary: $(cat stderr)"
+"$capture" --video demo.mkv --music tune.mp3 --lossless 2>"$work/stderr" || fail "export failed"
+grep -q 'rendered 181 frames (181 written)' "$work/stderr" || fail "no summary line for 181 frames"
 probe() { ffprobe -v error -select_streams "$1" -count_frames -show_entries "stream=$2" -of csv=p=0 demo.mkv; }
 [ "$(probe v r_frame_rate)" = "60/1" ] || fail "frame rate $(probe v r_frame_rate)"
 [ "$(probe v nb_read_frames)" = "181" ] || fail "frames $(probe v nb_read_frames)"
@@ -25,11 +23,11 @@ samples=$(ffmpeg -v error -i demo.mkv -map 0:a -f s16le -ac 2 - | wc -c)
 [ $((samples / 4)) -ge 132000 ] && [ $((samples / 4)) -le 133100 ] || fail "audio has $((samples / 4)) samples, not ~132300"
 
 # Decoded frames equal the PNG capture of the same frames, pixel for pixel.
-"$capture" --from 1 --to 181 --length-ms 3000 --png png 2>/dev/null
+"$capture" --from 1 --to 181 --length-ms 3000 --png "$work/png" 2>/dev/null
 for frame in 1 90 181; do
-  ffmpeg -v error -i demo.mkv -vf "select=eq(n\,$((frame - 1)))" -vframes 1 -f rawvideo -pix_fmt rgb24 decoded.rgb -y
-  convert "png/frame_$(printf %07d "$frame").png" -depth 8 rgb:captured.rgb
-  cmp -s decoded.rgb captured.rgb || fail "frame $frame differs from its capture"
+  ffmpeg -v error -i demo.mkv -vf "select=eq(n\,$((frame - 1)))" -vframes 1 -f rawvideo -pix_fmt rgb24 "$work/decoded.rgb" -y
+  convert "$work/png/frame_$(printf %07d "$frame").png" -depth 8 "rgb:$work/captured.rgb"
+  cmp -s "$work/decoded.rgb" "$work/captured.rgb" || fail "frame $frame differs from its capture"
 done
 
 # A range: frames 61..120, with the audio from 1 s on.
@@ -37,43 +35,40 @@ done
 [ "$(ffprobe -v error -select_streams v -count_frames -show_entries stream=nb_read_frames -of csv=p=0 part.mp4)" = 60 ] ||
   fail "range has the wrong frame count"
 
-# Refusals and failures: one line on stderr, non-zero exit, nothing left behind.
+# Refusals and failures: one line on stderr, the documented exit code, no file left behind.
 expect_failure() {
   local code=$1; shift
   local status=0
-  "$@" >stdout 2>stderr || status=$?
-  [ "$status" -eq "$code" ] || fail "$* exited $status, not $code: $(cat stderr)"
-  [ "$(wc -l <stderr)" -eq 1 ] || fail "$* printed: $(cat stderr)"
+  "$@" >"$work/stdout" 2>"$work/stderr" || status=$?
+  [ "$status" -eq "$code" ] || fail "$* exited $status, not $code"
+  [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "$* printed more than one line"
 }
-before=$(ls -A | sort)
+printf 'not an mp3' >"$work/bad.mp3"
+mkdir "$work/fakebin"
+printf '#!/bin/sh\necho "simulated encoder failure" >&2\nexit 1\n' >"$work/fakebin/ffmpeg"
+chmod +x "$work/fakebin/ffmpeg"
+before=$(ls -A)
 expect_failure 2 "$capture" --video demo.mkv --music tune.mp3 --lossless
-grep -q 'exists' stderr || fail "no refusal to overwrite"
+grep -q 'exists' "$work/stderr" || fail "no refusal to overwrite"
 expect_failure 2 "$capture" --video missing/demo.mp4 --music tune.mp3
 expect_failure 2 env PATH=/nonexistent "$capture" --video new.mp4 --music tune.mp3
-grep -q 'ffmpeg' stderr || fail "no word about ffmpeg"
-printf 'not an mp3' >bad.mp3
-expect_failure 2 "$capture" --video new.mp4 --music bad.mp3
-grep -q 'bad.mp3' stderr || fail "the decoder message does not name the file"
-mkdir fakebin
-printf '#!/bin/sh\necho "simulated encoder failure" >&2\nexit 1\n' >fakebin/ffmpeg
-chmod +x fakebin/ffmpeg
+grep -q 'ffmpeg' "$work/stderr" || fail "no word about ffmpeg"
+expect_failure 2 "$capture" --video new.mp4 --music "$work/bad.mp3"
+grep -q 'bad.mp3' "$work/stderr" || fail "the decoder message does not name the file"
 expect_failure 1 env PATH="$work/fakebin" "$capture" --video new.mp4 --music tune.mp3
-grep -q 'simulated encoder failure' stderr || fail "ffmpeg's own message is not shown: $(cat stderr)"
-rm bad.mp3 stdout stderr; rm -r fakebin
-after=$(ls -A | sort)
-[ "$before" = "$(printf '%s\n' "$after" | grep -v -x -e stdout -e stderr)" ] || true
-[ ! -e new.mp4 ] && [ -z "$(ls -A | grep velkor-partial || true)" ] || fail "a failed export left files: $(ls -A)"
+grep -q 'simulated encoder failure' "$work/stderr" || fail "ffmpeg's own message is not shown"
+[ "$(ls -A)" = "$before" ] || fail "a failed export changed the files: $(ls -A | tr '\n' ' ')"
 
 # Ctrl-C: ffmpeg finishes, the partial file is removed, or kept with --keep-partial.
 for keep in no yes; do
   rm -f long.mp4
   flag=(); [ $keep = yes ] && flag=(--keep-partial)
-  "$capture" --video long.mp4 --from 1 --to 100000 "${flag[@]}" 2>stderr &
+  "$capture" --video long.mp4 --from 1 --to 100000 "${flag[@]}" 2>"$work/stderr" &
   pid=$!
   sleep 2
   kill -INT $pid
   status=0; wait $pid || status=$?
-  [ $status -eq 130 ] || fail "Ctrl-C exit $status: $(cat stderr)"
+  [ $status -eq 130 ] || fail "Ctrl-C exit $status"
   pgrep -f 'velkor-partial' >/dev/null && fail "ffmpeg still running after Ctrl-C"
   if [ $keep = yes ]; then
     [ -s long.mp4 ] || fail "--keep-partial did not keep the video"
@@ -81,6 +76,6 @@ for keep in no yes; do
   else
     [ ! -e long.mp4 ] || fail "the partial video was not removed"
   fi
-  [ -z "$(ls -A | grep velkor-partial || true)" ] || fail "temporary file left after Ctrl-C"
+  if compgen -G '*velkor-partial*' >/dev/null; then fail "temporary file left after Ctrl-C"; fi
 done
 echo "video: all cases passed"

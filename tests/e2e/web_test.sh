@@ -2,37 +2,29 @@
 # The web build end to end: its module renders every frame of the 3000-frame cycle exactly as the
 # native build does (hashed headlessly in node), and the page, served over HTTP and driven in
 # headless chromium, shows the native frames on the 60 Hz schedule and ends as the program does.
-set -euo pipefail
-source=$VELKOR_SOURCE
-capture="$VELKOR_BUILD/velkor-capture"
+# Without chromium only the first part runs, and the script reports itself skipped.
+source "$(dirname "$0")/lib.sh"
+vk_require emcmake node npm sox lame
 web="$VELKOR_BUILD/web"
-work=$(mktemp -d)
-server=
-cleanup() {
-  if [ -n "$server" ]; then kill "$server" && wait "$server"; fi 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
-"$source/scripts/setup" test
-(cd "$source/web" && npm ci --no-audit --no-fund --prefer-offline --loglevel=error >/dev/null)
-started=$(date +%s)
-"$source/web/build.sh" "$web"
-echo "web build: $(($(date +%s) - started)) s"
+(cd "$VELKOR_SOURCE/web" && npm ci --no-audit --no-fund --prefer-offline --loglevel=error >/dev/null)
+started=$SECONDS
+"$VELKOR_SOURCE/web/build.sh" "$web"
+echo "web build: $((SECONDS - started)) s"
 
 # Every frame of the cycle, native and web, in parallel.
 "$capture" --from 1 --to 3000 --hash >"$work/native" 2>/dev/null &
 native=$!
-node "$source/web/test/frame_hashes.mjs" "$web/site" 1 3000 >"$work/web"
+node "$VELKOR_SOURCE/web/test/frame_hashes.mjs" "$web/site" 1 3000 >"$work/web"
 wait "$native" || fail "the capture of frames 1 to 3000 failed"
 [ "$(wc -l <"$work/native")" -eq 3000 ] || fail "the capture printed $(wc -l <"$work/native") lines"
-differing=$(diff "$work/native" "$work/web" | grep -c '^<' || true)
-if [ "$differing" -ne 0 ]; then
+if ! cmp -s "$work/native" "$work/web"; then
   diff "$work/native" "$work/web" | grep '^<' | head -n 10 >&2
-  fail "$differing of 3000 frames differ between the native and the web build"
+  fail "$(diff "$work/native" "$work/web" | grep -c '^<') of 3000 frames differ between the native and the web build"
 fi
 echo "ok   all 3000 frames of the web build equal the native ones"
+
+[ -x /usr/bin/chromium ] || vk_skip "chromium is not installed: the page was not driven"
 
 # Three copies of the page: with a few seconds of music, with a short one, and without music.
 sox -n -r 44100 -c 2 -b 16 "$work/long.wav" synth 8 sine 440 gain -12
@@ -47,12 +39,8 @@ lame --quiet -b 128 "$work/long.wav" "$work/play/tune1_g.mp3"
 lame --quiet -b 128 "$work/short.wav" "$work/short/tune1_g.mp3"
 
 python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work" >"$work/server.log" 2>&1 &
-server=$!
-for _ in $(seq 50); do
-  port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/server.log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the HTTP server did not start: $(cat "$work/server.log")"
+vk_pids+=($!)
+vk_wait_for 5 grep -q 'port [0-9]' "$work/server.log" || fail "the HTTP server did not start: $(cat "$work/server.log")"
+port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/server.log")
 
-node "$source/web/test/page_test.mjs" "http://127.0.0.1:$port" "$capture"
+node "$VELKOR_SOURCE/web/test/page_test.mjs" "http://127.0.0.1:$port" "$capture" "$tool"

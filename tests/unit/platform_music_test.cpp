@@ -59,15 +59,16 @@ TEST_F(MusicFiles, FilesWithoutMusicFailWithTheDecodersReason) {
     const char* Reason;
   };
   const TCase Cases[] = {{"empty.mp3", "no MPEG audio"}, {"text.mp3", "no MPEG audio"},
-                         {"wave.mp3", ""}, {"missing.mp3", ""}};
+                         {"wave.mp3", "no MPEG audio"}, {"missing.mp3", "File access error"}};
   for (const auto& C : Cases) {
     TDecodedMusic Music;
     std::string Error;
     EXPECT_FALSE(DecodeMusicFile(Path(C.Name), Music, Error)) << C.Name;
     EXPECT_NE(Error.find(C.Reason), std::string::npos) << C.Name << ": " << Error;
-    EXPECT_FALSE(Error.empty()) << C.Name;
     int32_t Length = -1;
+    Error.clear();
     EXPECT_FALSE(MusicLengthMs(Path(C.Name), Length, Error)) << C.Name;
+    EXPECT_NE(Error.find(C.Reason), std::string::npos) << C.Name << ": " << Error;
     EXPECT_EQ(Length, -1);
   }
 }

@@ -1,17 +1,17 @@
 // Drives the web page in Debian's headless chromium the way a person does (clicks, Escape) and
 // compares what the canvas shows with what the native capture tool renders for the same frame.
-// Usage: node page_test.mjs BASE_URL CAPTURE_BINARY
+// Usage: node page_test.mjs BASE_URL CAPTURE_BINARY E2E_TOOL
 // BASE_URL serves three copies of the page: play/ (a few seconds of music), short/ (a second and a
 // half) and silent/ (no music file).
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 
-const [baseUrl, capture] = process.argv.slice(2);
-if (!baseUrl || !capture) {
-  console.error('usage: node page_test.mjs BASE_URL CAPTURE_BINARY');
+const [baseUrl, capture, tool] = process.argv.slice(2);
+if (!baseUrl || !capture || !tool) {
+  console.error('usage: node page_test.mjs BASE_URL CAPTURE_BINARY E2E_TOOL');
   process.exit(2);
 }
 
@@ -23,42 +23,43 @@ function check(condition, text) {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Reads the frame number, its music clock and the canvas in one task of the page, so no frame can
-// be drawn in between, and hashes the pixels' R, G, B bytes with 64-bit FNV-1a in two 32-bit halves.
+// be drawn in between; the pixels' R, G, B bytes come back as base64, as the capture hashes them.
 function readCanvas() {
   const { frame, length, position, state } = window.velkor;
   const pixels = document.getElementById('view').getContext('2d').getImageData(0, 0, 800, 600).data;
-  let high = 0xcbf29ce4;
-  let low = 0x84222325;
-  let black = true;
-  for (let i = 0; i < pixels.length; ++i) {
-    if ((i & 3) === 3) continue;
-    if (pixels[i] !== 0) black = false;
-    low = (low ^ pixels[i]) >>> 0;
-    // h * (2^40 + 0x1b3): the low word times 0x1b3 can reach 2^41, still exact in a double.
-    const lowProduct = low * 0x1b3;
-    high = (high * 0x1b3 + Math.floor(lowProduct / 0x100000000) + (low << 8)) >>> 0;
-    low = lowProduct >>> 0;
-  }
-  const hash = high.toString(16).padStart(8, '0') + low.toString(16).padStart(8, '0');
-  return { frame, length, position, state, hash, black };
+  const rgb = new Uint8Array((pixels.length / 4) * 3);
+  for (let i = 0, j = 0; i < pixels.length; i += 4, j += 3) rgb.set(pixels.subarray(i, i + 3), j);
+  let text = '';
+  for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
+  return { frame, length, position, state, rgb: btoa(text), black: rgb.every((byte) => byte === 0) };
+}
+
+const work = mkdtempSync(join(tmpdir(), 'velkor-page-'));
+const run = (program, args) =>
+  execFileSync(program, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, LC_ALL: 'C' } })
+    .trim();
+
+// The project's own frame hash of the canvas's bytes.
+function canvasHash(seen) {
+  const file = join(work, 'canvas.rgb');
+  writeFileSync(file, Buffer.from(seen.rgb, 'base64'));
+  return run(tool, ['hash', file]);
 }
 
 // The native frame with the same remaining music time as the page's: the capture's position is
 // floor((N - 1) * 1000 / 60), so a length of that plus the page's remaining time draws the same clock.
 function nativeHash(frame, length, position) {
   const captureLength = length > 0 ? length - position + Math.floor(((frame - 1) * 1000) / 60) : 0;
-  const line = execFileSync(capture, ['--from', `${frame}`, '--to', `${frame}`, '--length-ms', `${captureLength}`, '--hash'],
-                            { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, LC_ALL: 'C' } })
-    .trim();
-  return line.split(' ')[1];
+  return run(capture, ['--from', `${frame}`, '--to', `${frame}`, '--length-ms', `${captureLength}`, '--hash']).split(' ')[1];
 }
 
 async function compareWithNative(page, label) {
   const seen = await page.evaluate(readCanvas);
+  const hash = canvasHash(seen);
   const expected = nativeHash(seen.frame, seen.length, seen.position);
-  check(seen.hash === expected,
+  check(hash === expected,
         `${label}: frame ${seen.frame} (music ${seen.position}/${seen.length} ms) equals the native frame ` +
-        `(${seen.hash} vs ${expected})`);
+        `(${hash} vs ${expected})`);
   return seen;
 }
 
@@ -209,6 +210,7 @@ try {
 } finally {
   await browser.close();
   rmSync(profile, { recursive: true, force: true });
+  rmSync(work, { recursive: true, force: true });
 }
 
 if (failures.length > 0) {

@@ -1,0 +1,206 @@
+// velkor-e2e-tool: the byte work of the end-to-end scripts, so that no second language hides in them
+// and the frame hash they compare is the project's own. Each subcommand prints its result on stdout
+// and exits 0; on a failed check it prints the reason on stderr and exits 1; bad usage exits 2.
+//
+//   hash FILE                    64-bit FNV-1a of the file, as velkor-capture --hash prints it
+//   box-button RGB WIDTH INDEX   "X Y": a point on button INDEX (0-based, left to right) in a raw
+//                                RGB screenshot of a message box WIDTH pixels wide
+//   random-bytes SEED COUNT      COUNT bytes that are the same for SEED on every machine
+//   id3-tag                      a 1 MB ID3v2.3 tag whose picture looks like MPEG frame headers
+//   compare-audio REFERENCE RECORDING MAX_MISSED_MS
+//                                checks that a recording (s16le stereo 44.1 kHz) is REFERENCE
+//                                sample for sample, silent before and after it, and misses at most
+//                                MAX_MISSED_MS at the start; prints "COMPARED_MS MISSED_MS"
+#include <algorithm>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/frame_export.h"
+
+namespace {
+
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
+using TBytes = std::vector<uint8_t>;
+
+bool ReadFile(const std::string& Name, TBytes& Bytes) {
+  std::ifstream File(Name, std::ios::binary);
+  if (!File) return false;
+  Bytes.assign(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
+  return !File.bad();
+}
+
+bool ParseNumber(const char* Text, int64_t& Value) {
+  char* End = nullptr;
+  Value = std::strtoll(Text, &End, 10);
+  return End != Text && *End == '\0' && Value >= 0;
+}
+
+int Failed(const std::string& Reason) {
+  std::fprintf(stderr, "%s\n", Reason.c_str());
+  return ExitFailed;
+}
+
+int Hash(const std::string& Name) {
+  TBytes Bytes;
+  if (!ReadFile(Name, Bytes)) return Failed("cannot read " + Name);
+  std::printf("%016" PRIx64 "\n", Fnv1a(Bytes));
+  return 0;
+}
+
+// The button row is the lowest row of the box that crosses more than INDEX stretches of at least 21
+// pixels unlike the box's background (its top left pixel); a stretch nearly as wide as the box is a
+// frame line, not a button. The point is the stretch's middle, a few pixels above that lowest row.
+int BoxButton(const std::string& Name, int64_t Width, int64_t Index) {
+  TBytes Bytes;
+  if (!ReadFile(Name, Bytes)) return Failed("cannot read " + Name);
+  if (Width <= 0 || Bytes.size() < 3 || Bytes.size() % (3 * static_cast<size_t>(Width)) != 0)
+    return Failed(Name + " is not a raw RGB picture " + std::to_string(Width) + " pixels wide");
+  const int64_t Height = static_cast<int64_t>(Bytes.size()) / 3 / Width;
+  const auto Background = [&](int64_t X, int64_t Y) {
+    const size_t At = static_cast<size_t>((Y * Width + X) * 3);
+    return std::equal(Bytes.begin(), Bytes.begin() + 3, Bytes.begin() + static_cast<std::ptrdiff_t>(At));
+  };
+  struct TStretch {
+    int64_t First, Last;
+  };
+  std::vector<TStretch> Stretches;
+  for (int64_t Y = Height - 1; Y >= 0; --Y) {
+    Stretches.clear();
+    int64_t Start = -1;
+    for (int64_t X = 0; X <= Width; ++X) {
+      const bool Other = X < Width && !Background(X, Y);
+      if (Other && Start < 0) Start = X;
+      if (!Other && Start >= 0) {
+        if (X - Start > 20) Stretches.push_back({Start, X - 1});
+        Start = -1;
+      }
+    }
+    if (static_cast<int64_t>(Stretches.size()) > Index && Stretches[0].Last - Stretches[0].First < Width - 10) {
+      const TStretch& Button = Stretches[static_cast<size_t>(Index)];
+      std::printf("%" PRId64 " %" PRId64 "\n", (Button.First + Button.Last) / 2, std::max<int64_t>(Y - 5, 0));
+      return 0;
+    }
+  }
+  return Failed("no row of " + std::to_string(Index + 1) + " buttons in " + Name);
+}
+
+// mt19937's sequence is fixed by the C++ standard, unlike the distributions built on it.
+int RandomBytes(int64_t Seed, int64_t Count) {
+  std::mt19937 Generator(static_cast<std::mt19937::result_type>(Seed));
+  TBytes Bytes(static_cast<size_t>(Count));
+  for (uint8_t& Byte : Bytes) Byte = static_cast<uint8_t>(Generator());
+  return std::fwrite(Bytes.data(), 1, Bytes.size(), stdout) == Bytes.size() ? 0 : Failed("cannot write");
+}
+
+// One APIC frame of 250000 copies of an MPEG-1 layer III frame header, then 4096 bytes of padding:
+// a decoder that looks for sync words inside the tag instead of skipping it finds plenty.
+int Id3Tag() {
+  const std::string_view Header("\xff\xfb\x90\x64", 4);
+  std::string Body("\0image/jpeg\0\x03\0", 14);
+  for (int Copy = 0; Copy < 250000; ++Copy) Body += Header;
+  const auto BigEndian = [](uint32_t Value, int Bits) {
+    std::string Out;
+    for (int Shift = 3 * Bits; Shift >= 0; Shift -= Bits)
+      Out += static_cast<char>((Value >> Shift) & ((1u << Bits) - 1));
+    return Out;
+  };
+  std::string Frame = "APIC" + BigEndian(static_cast<uint32_t>(Body.size()), 8) + std::string(2, '\0') + Body;
+  Frame.append(4096, '\0');
+  // The tag's own size is "syncsafe": 7 bits in each byte.
+  const std::string Tag = std::string("ID3\x03\x00\x00", 6) + BigEndian(static_cast<uint32_t>(Frame.size()), 7) + Frame;
+  return std::fwrite(Tag.data(), 1, Tag.size(), stdout) == Tag.size() ? 0 : Failed("cannot write");
+}
+
+// Finds where a block of the recording (0.1 s after its first sound) lies in the reference, which
+// must be in exactly one place, then compares everything from there on.
+int CompareAudio(const std::string& ReferenceName, const std::string& RecordingName, int64_t MaxMissedMs) {
+  TBytes Reference, Recording;
+  if (!ReadFile(ReferenceName, Reference)) return Failed("cannot read " + ReferenceName);
+  if (!ReadFile(RecordingName, Recording)) return Failed("cannot read " + RecordingName);
+  constexpr size_t FrameBytes = 4;
+  constexpr double BytesPerMs = 44100.0 * FrameBytes / 1000;
+  const auto Ms = [&](size_t Bytes) { return static_cast<double>(Bytes) / BytesPerMs; };
+  const auto Silent = [](std::span<const uint8_t> Bytes) {
+    return std::all_of(Bytes.begin(), Bytes.end(), [](uint8_t Byte) { return Byte == 0; });
+  };
+  const std::span<const uint8_t> Recorded(Recording), Decoded(Reference);
+
+  size_t First = 0;
+  while (First + FrameBytes <= Recorded.size() && Silent(Recorded.subspan(First, FrameBytes))) First += FrameBytes;
+  if (First + FrameBytes > Recorded.size()) return Failed("the recording is silent");
+  const size_t Probe = First + 4410 * FrameBytes, Size = 4096 * FrameBytes;
+  if (Probe + Size > Recorded.size()) return Failed("the recording is too short");
+  const std::span<const uint8_t> Block = Recorded.subspan(Probe, Size);
+  std::vector<size_t> Hits;
+  for (auto At = Decoded.begin(); Hits.size() < 2;) {
+    At = std::search(At, Decoded.end(), Block.begin(), Block.end());
+    if (At == Decoded.end()) break;
+    const auto Offset = static_cast<size_t>(At - Decoded.begin());
+    if (Offset % FrameBytes == 0) Hits.push_back(Offset);
+    ++At;
+  }
+  if (Hits.empty()) return Failed("a block of the recording is nowhere in the decoded file");
+  if (Hits.size() > 1) return Failed("a block of the recording is found twice in the decoded file");
+
+  // Before Start the recording must be silent; Missed bytes of the reference were never recorded.
+  const size_t Start = Probe > Hits[0] ? Probe - Hits[0] : 0;
+  const size_t Missed = Probe < Hits[0] ? Hits[0] - Probe : 0;
+  const size_t Compared = std::min(Decoded.size() - Missed, Recorded.size() - Start);
+  const auto Heard = Recorded.subspan(Start, Compared), Played = Decoded.subspan(Missed, Compared);
+  const auto Difference = std::mismatch(Heard.begin(), Heard.end(), Played.begin());
+  char Text[160];
+  if (Difference.first != Heard.end()) {
+    std::snprintf(Text, sizeof Text, "the recording differs from the decoded file %.1f ms into the comparison",
+                  Ms(static_cast<size_t>(Difference.first - Heard.begin())));
+    return Failed(Text);
+  }
+  if (Ms(Missed) > static_cast<double>(MaxMissedMs)) {
+    std::snprintf(Text, sizeof Text, "the recording misses the first %.1f ms", Ms(Missed));
+    return Failed(Text);
+  }
+  if (Ms(Missed + Compared) < Ms(Decoded.size()) - 0.05) {
+    std::snprintf(Text, sizeof Text, "only %.1f ms of %.1f were recorded", Ms(Compared), Ms(Decoded.size()));
+    return Failed(Text);
+  }
+  const bool LeadSilent = Silent(Recorded.first(Start)), TailSilent = Silent(Recorded.subspan(Start + Compared));
+  if (!LeadSilent || !TailSilent)
+    return Failed(std::string("sound before (") + (LeadSilent ? "silent" : "sound") + ") or after (" +
+                  (TailSilent ? "silent" : "sound") + ") the music");
+  std::printf("%.1f %.1f\n", Ms(Compared), Ms(Missed));
+  return 0;
+}
+
+int Usage() {
+  std::fputs(
+      "usage: velkor-e2e-tool hash FILE | box-button RGB WIDTH INDEX | random-bytes SEED COUNT | id3-tag |\n"
+      "       compare-audio REFERENCE RECORDING MAX_MISSED_MS\n",
+      stderr);
+  return ExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> Arguments(argv + 1, argv + argc);
+  const auto Is = [&](std::string_view Command, size_t Count) {
+    return Arguments.size() == Count + 1 && Arguments[0] == Command;
+  };
+  int64_t A = 0, B = 0;
+  if (Is("hash", 1)) return Hash(Arguments[1]);
+  if (Is("box-button", 3) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B)) return BoxButton(Arguments[1], A, B);
+  if (Is("random-bytes", 2) && ParseNumber(argv[2], A) && ParseNumber(argv[3], B)) return RandomBytes(A, B);
+  if (Is("id3-tag", 0)) return Id3Tag();
+  if (Is("compare-audio", 3) && ParseNumber(argv[4], A)) return CompareAudio(Arguments[1], Arguments[2], A);
+  return Usage();
+}
