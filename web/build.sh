@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web page into DIR/site (default build-web): the core compiled to WebAssembly with
-# Debian's emscripten, the page, and a link to assets/tune1_g.mp3. Quiet unless the build fails.
+# Debian's emscripten, the page, and a link to assets/tune1_g.mp3; and DIR/velkor.html, the same
+# page in one file with the core and the music inside. Quiet unless the build fails.
 # Usage: web/build.sh [DIR] [cmake options, e.g. -DVELKOR_WEB_EXTENDED=double]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

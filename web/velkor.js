@@ -1,14 +1,19 @@
 // The platform layer of the web build: loads the drawing core (velkor_core.wasm) and the music,
-// asks "Fullscreen?", then draws frames on an absolute 60 Hz schedule into the canvas while the
-// audio element plays, until the music ends, Escape is pressed or the page is left. The page
-// stores nothing. window.velkor (and the body's data-state / data-frame) shows what it is doing.
+// showing how far it is, asks "Fullscreen?", then draws frames on an absolute 60 Hz schedule into
+// the canvas while the audio element plays, until the music ends, Escape is pressed or the page is
+// left. The canvas is shown as large as the window allows. The page stores nothing. window.velkor
+// (and the body's data-state / data-frame) shows what it is doing.
+// The page names the two files (the canvas's data-core, the audio's data-src); the one-file page
+// names them as data: URLs, so the same code loads them there without a network.
 import createVelkorCore from './velkor_core.mjs';
 
 const ViewWidth = 800;
 const ViewHeight = 600;
 const FramesPerSecond = 60;
-const MusicFile = 'tune1_g.mp3';
 
+const loading = document.getElementById('loading');
+const loadingText = document.getElementById('loading-text');
+const loadingBar = document.getElementById('loading-bar');
 const question = document.getElementById('question');
 const message = document.getElementById('message');
 const view = document.getElementById('view');
@@ -31,6 +36,7 @@ function setState(state) {
 }
 
 function showMessage(text, state) {
+  loading.hidden = true;
   question.hidden = true;
   view.hidden = true;
   message.textContent = text;
@@ -38,13 +44,80 @@ function showMessage(text, state) {
   setState(state);
 }
 
-// Resolves once the length of the music is known; rejects when the file cannot be loaded.
-function loadMusic() {
+// Bytes received and expected of each download; a total of 0 is not known (yet).
+const downloads = [];
+
+function showProgress() {
+  const received = downloads.reduce((sum, download) => sum + download.received, 0);
+  const total = downloads.reduce((sum, download) => sum + download.total, 0);
+  if (downloads.some((download) => download.total === 0) || total === 0) {
+    loadingBar.removeAttribute('value');
+    loadingText.textContent = 'Loading';
+    return;
+  }
+  // A compressed transfer can deliver more bytes than its Content-Length announced.
+  const fraction = Math.min(received / total, 1);
+  loadingBar.max = 1;
+  loadingBar.value = fraction;
+  loadingText.textContent = `Loading ${Math.floor(fraction * 100)}%`;
+}
+
+// The bytes of a file, counted into the progress as they arrive; rejects when it cannot be had.
+async function download(url) {
+  const entry = { received: 0, total: 0 };
+  downloads.push(entry);
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+  entry.total = Number(response.headers.get('Content-Length')) || 0;
+  showProgress();
+  const reader = response.body.getReader();
+  const chunks = [];
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    chunks.push(value);
+    entry.received += value.length;
+    showProgress();
+  }
+  const bytes = new Uint8Array(entry.received);
+  let offset = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, offset);
+    offset += chunk.length;
+  }
+  return bytes;
+}
+
+// Resolves once the length of the music is known; rejects when the file cannot be had or played.
+async function loadMusic() {
+  const bytes = await download(music.dataset.src);
   return new Promise((resolve, reject) => {
     music.addEventListener('loadedmetadata', resolve, { once: true });
-    music.addEventListener('error', reject, { once: true });
-    music.src = MusicFile;
+    music.addEventListener('error', () => reject(new Error('the music does not decode')), { once: true });
+    music.src = URL.createObjectURL(new Blob([bytes], { type: 'audio/mpeg' }));
   });
+}
+
+// The largest 4:3 picture the window holds, centred. Measured in device pixels so that it is
+// exactly 4:3 and starts on a whole pixel: every pixel of the frame is then a square of the same
+// size, kept sharp by the pixelated scaling.
+function fitView() {
+  const ratio = window.devicePixelRatio || 1;
+  const width = Math.round(window.innerWidth * ratio);
+  const height = Math.round(window.innerHeight * ratio);
+  const unit = Math.max(1, Math.min(Math.floor(width / 4), Math.floor(height / 3)));
+  view.style.width = `${(4 * unit) / ratio}px`;
+  view.style.height = `${(3 * unit) / ratio}px`;
+  view.style.left = `${Math.floor((width - 4 * unit) / 2) / ratio}px`;
+  view.style.top = `${Math.floor((height - 3 * unit) / 2) / ratio}px`;
+}
+
+// A move to a screen of another pixel density need not resize the window: refit then too.
+function watchDensity() {
+  matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+    fitView();
+    watchDensity();
+  }, { once: true });
 }
 
 // The music clock in whole milliseconds, as the player reports it; at the end the position is the length.
@@ -92,10 +165,14 @@ function tick() {
 
 function start(fullscreen) {
   question.hidden = true;
+  fitView();
   view.hidden = false;
   velkor.fullscreen = fullscreen;
   // Both requests ride on the click's user activation. A refused full screen plays in the page.
-  if (fullscreen) view.requestFullscreen({ navigationUI: 'hide' }).catch(() => { velkor.fullscreen = false; });
+  // The whole page goes full screen, so the picture is fitted there as in a window.
+  if (fullscreen) {
+    document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(() => { velkor.fullscreen = false; });
+  }
   setState('playing');
   clockStart = performance.now();
   framesDue = 0;
@@ -114,6 +191,7 @@ function end(state = 'ended') {
 
 function ask() {
   setState('question');
+  loading.hidden = true;
   question.hidden = false;
   document.getElementById('yes').focus();
   document.getElementById('yes').addEventListener('click', () => start(true), { once: true });
@@ -134,13 +212,20 @@ document.addEventListener('fullscreenchange', () => {
   if (!document.fullscreenElement && velkor.fullscreen) end();
 });
 music.addEventListener('ended', () => end());
+// Window resizes, phone rotations, zoom and full screen all arrive as resizes.
+window.addEventListener('resize', fitView);
+watchDensity();
 window.addEventListener('pagehide', () => end());
 document.addEventListener('visibilitychange', () => {
   if (document.visibilityState === 'hidden') end();
 });
 
 async function main() {
-  const coreLoaded = createVelkorCore();
+  showProgress();
+  // The module gets its wasm from us. Its own locateFile would resolve the name against the
+  // module's URL, which the one-file page's data: URL cannot do.
+  const coreLoaded = download(view.dataset.core)
+    .then((wasmBinary) => createVelkorCore({ wasmBinary, locateFile: (name) => name }));
   coreLoaded.catch(() => {});  // reported below, once the music is there
   try {
     await loadMusic();

@@ -2,6 +2,7 @@
 // these to draw frames through the same frame cycle as the program, into an in-memory back buffer.
 // Nothing here fails; a layer that raises an error aborts the module, and the caller's call throws.
 #include <emscripten/emscripten.h>
+#include <wasm_simd128.h>
 
 #include <array>
 #include <cstdint>
@@ -36,6 +37,7 @@ class TPagePlayer final : public TMusicPosition {
 TMemorySurface BackBuffer(ViewWidth, ViewHeight);
 TPagePlayer Player;
 std::array<uint32_t, ViewWidth * ViewHeight> Rgba;
+std::array<uint32_t, ViewWidth * ViewHeight> RgbaScalar;
 char HashText[17];
 
 }  // namespace
@@ -55,18 +57,38 @@ EMSCRIPTEN_KEEPALIVE void VelkorRenderFrame() { RenderFrame(BackBuffer, &Player)
 EMSCRIPTEN_KEEPALIVE int32_t VelkorFrameCount() { return WrapSub(FrameCount, 1); }
 
 // The back buffer as canvas image data: R, G, B, 255 per pixel, rows top to bottom. Valid until the
-// next call; only the frame that is presented needs converting. Wasm is little-endian, so the word
-// AABBGGRR lies in memory as R, G, B, A.
+// next call; only the frame that is presented needs converting. Wasm is little-endian: a pixel
+// 00RRGGBB lies in memory as B, G, R, 0 and canvas data wants R, G, B, A: one byte shuffle swaps
+// R and B in four pixels at once, and an OR makes them opaque.
 EMSCRIPTEN_KEEPALIVE const uint32_t* VelkorFrameRGBA() {
+  static_assert(ViewWidth % 4 == 0, "rows are converted four pixels at a time");
+  const v128_t Opaque = wasm_u32x4_splat(0xFF000000u);
   uint32_t* Out = Rgba.data();
   for (int32_t Y = 0; Y < ViewHeight; ++Y) {
     const uint32_t* Row = BackBuffer.Row(Y);
+    for (int32_t X = 0; X < ViewWidth; X += 4, Out += 4) {
+      const v128_t Pixels = wasm_v128_load(Row + X);
+      const v128_t Swapped = wasm_i8x16_shuffle(Pixels, Pixels, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+      wasm_v128_store(Out, wasm_v128_or(Swapped, Opaque));
+    }
+  }
+  return Rgba.data();
+}
+
+// The same image data one pixel at a time, into a buffer of its own: the conversion the one above
+// replaced, kept as the reference it is tested against and as the benchmark's "before". Not
+// vectorised, so that it costs what it did when it was the page's.
+EMSCRIPTEN_KEEPALIVE const uint32_t* VelkorFrameRGBAScalar() {
+  uint32_t* Out = RgbaScalar.data();
+  for (int32_t Y = 0; Y < ViewHeight; ++Y) {
+    const uint32_t* Row = BackBuffer.Row(Y);
+#pragma clang loop vectorize(disable)
     for (int32_t X = 0; X < ViewWidth; ++X) {
       const uint32_t Pixel = Row[X];
       *Out++ = 0xFF000000u | (Pixel & 0xFFu) << 16 | (Pixel & 0xFF00u) | (Pixel >> 16 & 0xFFu);
     }
   }
-  return Rgba.data();
+  return RgbaScalar.data();
 }
 
 // The back buffer's FNV-1a hash as the capture tool prints it: 16 lower-case hex digits.

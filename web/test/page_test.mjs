@@ -1,17 +1,21 @@
-// Drives the web page in Debian's headless chromium the way a person does (clicks, Escape) and
-// compares what the canvas shows with what the native capture tool renders for the same frame.
-// Usage: node page_test.mjs BASE_URL CAPTURE_BINARY E2E_TOOL
-// BASE_URL serves three copies of the page: play/ (a few seconds of music), short/ (a second and a
-// half) and silent/ (no music file).
+// Drives the web page in Debian's headless chromium the way a person does (clicks, taps, Escape,
+// resizes) and compares what the canvas shows with what the native capture tool renders for the
+// same frame: in a window, in a large window, on a phone-sized touch screen, in full screen, and
+// the one-file page opened from the disk with no network.
+// Usage: node page_test.mjs BASE_URL CAPTURE_BINARY E2E_TOOL ONE_FILE NATIVE_HASHES
+// BASE_URL serves three copies of the page: play/ (twenty seconds of music), short/ (a second and a
+// half) and silent/ (no music file). ONE_FILE is the one-file page, alone in its folder;
+// NATIVE_HASHES the capture's "N hash" lines for frames 1 to 3000 without a countdown.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
-const [baseUrl, capture, tool] = process.argv.slice(2);
-if (!baseUrl || !capture || !tool) {
-  console.error('usage: node page_test.mjs BASE_URL CAPTURE_BINARY E2E_TOOL');
+const [baseUrl, capture, tool, oneFile, nativeHashesFile] = process.argv.slice(2);
+if (!baseUrl || !capture || !tool || !oneFile || !nativeHashesFile) {
+  console.error('usage: node page_test.mjs BASE_URL CAPTURE_BINARY E2E_TOOL ONE_FILE NATIVE_HASHES');
   process.exit(2);
 }
 
@@ -69,36 +73,145 @@ const sample = (page) => page.evaluate(() => new Promise((resolve) => requestAni
   frame: window.velkor.frame, time: document.getElementById('music').currentTime, now: performance.now(),
 }))));
 
-async function openPage(browser, folder) {
-  const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
-  page.on('pageerror', (error) => failures.push(`page error in ${folder}: ${error}`));
-  await page.goto(`${baseUrl}/${folder}/index.html`);
+const Desktop = { viewport: { width: 1024, height: 768 } };
+const Phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Each page in a browser context of its own, shaped like the device.
+async function openPage(url, device = Desktop, options = {}) {
+  const context = await browser.newContext({
+    ...device, ...options,
+    locale: 'en-US',  // a decimal point in the countdown, as the capture draws it in the C locale
+  });
+  const page = await context.newPage();
+  page.on('pageerror', (error) => failures.push(`page error in ${url}: ${error}`));
   return page;
 }
+const closePage = (page) => page.context().close();
+const served = (folder) => `${baseUrl}/${folder}/index.html`;
+
+// Gives the page a moment to follow a resize; whether it did is for checkPicture to say.
+const followed = (page, done) => page.waitForFunction(done, null, { timeout: 3000 }).catch(() => {});
 
 const waitForState = (page, state, timeout = 10000) =>
   page.waitForFunction((wanted) => window.velkor && window.velkor.state === wanted, state, { timeout });
 
-const profile = mkdtempSync(join(tmpdir(), 'velkor-chromium-'));
-const browser = await chromium.launchPersistentContext(profile, {
+// Where the picture lies in the window, in CSS pixels, and whether the page can scroll.
+const readLayout = (page) => page.evaluate(() => {
+  const view = document.getElementById('view');
+  const box = view.getBoundingClientRect();
+  const root = document.scrollingElement;
+  return {
+    x: box.left, y: box.top, width: box.width, height: box.height,
+    windowWidth: window.innerWidth, windowHeight: window.innerHeight, ratio: window.devicePixelRatio,
+    scrolls: root.scrollWidth > window.innerWidth || root.scrollHeight > window.innerHeight,
+    rendering: getComputedStyle(view).imageRendering,
+  };
+});
+
+// The largest 4:3 picture the window holds, centred, with square pixels that scale without
+// smoothing, and a page that does not scroll. Judged in device pixels, to within one.
+async function checkPicture(page, label) {
+  const seen = await readLayout(page);
+  const [x, y, width, height, windowWidth, windowHeight] =
+    [seen.x, seen.y, seen.width, seen.height, seen.windowWidth, seen.windowHeight].map((value) => value * seen.ratio);
+  const near = (a, b) => Math.abs(a - b) <= 1;
+  const square = near(width * 3, height * 4) || near(width * 0.75, height);
+  const inside = x > -1 && y > -1 && x + width < windowWidth + 1 && y + height < windowHeight + 1;
+  const largest = windowWidth - width < 4 + 1 || windowHeight - height < 3 + 1;
+  const centred = near(x, windowWidth - x - width) && near(y, windowHeight - y - height);
+  check(square && inside && largest && centred && !seen.scrolls && seen.rendering === 'pixelated',
+        `${label}: the picture is the largest 4:3 that fits, centred, pixelated, and the page does not scroll ` +
+        `(${JSON.stringify(seen)})`);
+  return seen;
+}
+
+// A screenshot of the page as raw RGB bytes (ImageMagick decodes the PNG).
+async function screenshot(page) {
+  const png = await page.screenshot();
+  return execFileSync('convert', ['png:-', '-depth', '8', 'rgb:-'], { input: png, maxBuffer: 1 << 26 });
+}
+
+// In a window that holds the picture exactly twice over: every frame pixel is a 2 x 2 block of one
+// colour on the screen (no smoothing), the picture is not blank, and the bars beside it are black.
+async function checkSharpAtTwice(page, label) {
+  const seen = await readLayout(page);
+  const { windowWidth, windowHeight } = seen;
+  const rgb = await screenshot(page);
+  const at = (x, y) => rgb.readUIntBE((y * windowWidth + x) * 3, 3);
+  let blurred = 0;
+  let lit = 0;
+  let barsLit = 0;
+  for (let y = 0; y < windowHeight; ++y) {
+    for (let x = 0; x < windowWidth; ++x) {
+      if (x < seen.x || x >= seen.x + seen.width || y < seen.y || y >= seen.y + seen.height) barsLit += at(x, y) !== 0;
+    }
+  }
+  for (let y = seen.y; y < seen.y + seen.height; y += 2) {
+    for (let x = seen.x; x < seen.x + seen.width; x += 2) {
+      const colour = at(x, y);
+      lit += colour !== 0;
+      if (at(x + 1, y) !== colour || at(x, y + 1) !== colour || at(x + 1, y + 1) !== colour) ++blurred;
+    }
+  }
+  check(seen.width === 1600 && seen.height === 1200 && blurred === 0 && lit > 1000 && barsLit === 0,
+        `${label}: at twice the size every pixel is a sharp 2 x 2 square (${blurred} blurred of 480000, ` +
+        `${lit} lit) and the bars are black (${barsLit} lit pixels)`);
+}
+
+// What the loading display showed, recorded by the page itself from its first script on.
+function recordLoading() {
+  window.loadingSeen = [];
+  const watch = () => {
+    const loading = document.getElementById('loading');
+    const bar = document.getElementById('loading-bar');
+    if (loading && bar) {
+      const seen = { shown: !loading.hidden, text: document.getElementById('loading-text').textContent,
+                     value: bar.hasAttribute('value') ? bar.value : null, state: window.velkor?.state };
+      const last = window.loadingSeen[window.loadingSeen.length - 1];
+      if (!last || JSON.stringify(last) !== JSON.stringify(seen)) window.loadingSeen.push(seen);
+      if (!seen.shown) return;
+    }
+    requestAnimationFrame(watch);
+  };
+  watch();
+}
+
+const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   headless: true,
-  locale: 'en-US',  // a decimal point in the countdown, as the capture draws it in the C locale
   args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
          '--disable-background-networking', '--disable-component-update', '--disable-sync',
          '--autoplay-policy=no-user-gesture-required'],
 });
 try {
-  // Windowed: the question, No, frames equal to the native ones, the 60 Hz schedule, Escape.
+  // Windowed, on a slow network: the loading display counts up and goes, then the question, No,
+  // frames equal to the native ones over the whole window, the 60 Hz schedule, a resize to a large
+  // window, Escape.
   {
-    const page = await openPage(browser, 'play');
-    await waitForState(page, 'question');
+    const page = await openPage(served('play'));
+    await page.addInitScript(recordLoading);
+    const network = await page.context().newCDPSession(page);
+    await network.send('Network.enable');
+    await network.send('Network.emulateNetworkConditions',
+                       { offline: false, latency: 20, downloadThroughput: 200000, uploadThroughput: 200000 });
+    await page.goto(served('play'));
+    await waitForState(page, 'question', 20000);
+    const loading = await page.evaluate(() => window.loadingSeen);
+    const counting = loading.filter((seen) => seen.shown && seen.state === 'loading' && seen.value > 0 && seen.value < 1);
+    const agrees = counting.every((seen) => seen.text === `Loading ${Math.floor(seen.value * 100)}%`);
+    const rising = counting.every((seen, i) => i === 0 || seen.value >= counting[i - 1].value);
+    const last = loading[loading.length - 1];
+    check(counting.length >= 3 && agrees && rising && last && !last.shown,
+          `while the core and the music load, the page shows how far it is, then the loading display goes ` +
+          `(${counting.length} steps, ${counting[0]?.text} to ${counting[counting.length - 1]?.text}` +
+          `${agrees ? '' : ', text and bar disagree'}${rising ? '' : ', not rising'})`);
+    await network.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+
     check(await page.isVisible('text=Fullscreen?'), 'the page asks "Fullscreen?"');
     check(!(await page.isVisible('#view')), 'no canvas before the answer');
     await page.click('#no');
     await page.waitForFunction(() => window.velkor.frame >= 60);
-    const box = await page.locator('#view').boundingBox();
-    check(box.width === 800 && box.height === 600, `the canvas plays in the page at 800 x 600 (${box.width} x ${box.height})`);
+    await checkPicture(page, 'a 1024 x 768 window');
     await compareWithNative(page, 'windowed');
 
     // The clock against the music: 60 frames for each second the audio element has played. The
@@ -142,6 +255,13 @@ try {
           `(${scheduled.toFixed(1)} scheduled)`);
     await compareWithNative(page, 'after the stall');
 
+    // A large, wide window: the picture follows, twice the size, between black bars.
+    await page.setViewportSize({ width: 1920, height: 1200 });
+    await followed(page, () => document.getElementById('view').getBoundingClientRect().width === 1600);
+    await checkPicture(page, 'resized to 1920 x 1200');
+    await checkSharpAtTwice(page, 'resized to 1920 x 1200');
+    await compareWithNative(page, 'large window');
+
     await page.keyboard.press('Escape');
     await waitForState(page, 'ended', 2000);
     const ended = await page.evaluate(readCanvas);
@@ -149,41 +269,72 @@ try {
     const after = await page.evaluate(() => ({ frame: window.velkor.frame, paused: document.getElementById('music').paused }));
     check(ended.black && after.frame === ended.frame && after.paused,
           `Escape ends the demo: black canvas, no more frames (${ended.frame} then ${after.frame}), music paused`);
-    await page.close();
+    await closePage(page);
+  }
+
+  // A phone: a narrow portrait touch screen. The question and its buttons fit and answer taps; the
+  // picture fits the width and follows the phone turned to landscape.
+  {
+    const page = await openPage(served('play'), Phone);
+    await page.goto(served('play'));
+    await waitForState(page, 'question');
+    const question = await page.evaluate(() => {
+      const boxes = ['question', 'yes', 'no', 'cancel'].map((id) => document.getElementById(id).getBoundingClientRect());
+      const root = document.scrollingElement;
+      return {
+        width: window.innerWidth, height: window.innerHeight,
+        inside: boxes.every((box) => box.left >= 0 && box.top >= 0 && box.right <= window.innerWidth && box.bottom <= window.innerHeight),
+        buttonHeights: boxes.slice(1).map((box) => Math.round(box.height)),
+        scrolls: root.scrollWidth > window.innerWidth || root.scrollHeight > window.innerHeight,
+      };
+    });
+    check(question.width === 390 && question.inside && !question.scrolls && question.buttonHeights.every((height) => height >= 40),
+          `on a phone the page is laid out for its 390-pixel width, and the question and its finger-sized buttons fit ` +
+          `(${JSON.stringify(question)})`);
+    await page.tap('#no');
+    await page.waitForFunction(() => window.velkor.frame >= 60);
+    await checkPicture(page, 'phone, portrait');
+    await compareWithNative(page, 'phone, portrait');
+    await page.setViewportSize({ width: 844, height: 390 });
+    await followed(page, () => document.getElementById('view').getBoundingClientRect().height > 389);
+    await checkPicture(page, 'phone, landscape');
+    await compareWithNative(page, 'phone, landscape');
+    check(await page.evaluate(() => window.velkor.state === 'playing'), 'the demo plays on through the turn');
+    await closePage(page);
   }
 
   // The end of the music ends the demo.
   {
-    const page = await openPage(browser, 'short');
+    const page = await openPage(served('short'));
+    await page.goto(served('short'));
     await waitForState(page, 'question');
     await page.click('#no');
     await waitForState(page, 'ended', 6000);
     const state = await page.evaluate(() => ({ ended: document.getElementById('music').ended, frame: window.velkor.frame }));
     check(state.ended && state.frame >= 80, `the end of the music ends the demo (after frame ${state.frame})`);
-    await page.close();
+    await closePage(page);
   }
 
-  // Yes: the browser's full screen, the picture scaled with square, sharp pixels; Escape ends it.
+  // Yes: the browser's full screen, the picture fitted there as in a window; Escape ends it.
   {
-    const page = await openPage(browser, 'play');
+    const page = await openPage(served('play'));
+    await page.goto(served('play'));
     await waitForState(page, 'question');
     await page.click('#yes');
-    await page.waitForFunction(() => window.velkor.frame >= 10);
-    const shown = await page.evaluate(() => {
-      const style = getComputedStyle(document.getElementById('view'));
-      return { element: document.fullscreenElement?.id, rendering: style.imageRendering, fit: style.objectFit };
-    });
-    check(shown.element === 'view' && shown.rendering === 'pixelated' && shown.fit === 'contain',
-          `Yes shows the canvas in full screen, pixelated and letterboxed (${JSON.stringify(shown)})`);
+    await page.waitForFunction(() => window.velkor.frame >= 10 && document.fullscreenElement !== null);
+    check(await page.evaluate(() => document.fullscreenElement === document.documentElement), 'Yes shows the page in full screen');
+    await checkPicture(page, 'full screen');
+    await compareWithNative(page, 'full screen');
     await page.keyboard.press('Escape');
     await waitForState(page, 'ended', 2000);
     check(await page.evaluate(() => document.fullscreenElement === null), 'Escape leaves full screen');
-    await page.close();
+    await closePage(page);
   }
 
   // Cancel: nothing more is shown and nothing plays.
   {
-    const page = await openPage(browser, 'play');
+    const page = await openPage(served('play'));
+    await page.goto(served('play'));
     await waitForState(page, 'question');
     await page.click('#cancel');
     await sleep(300);
@@ -193,23 +344,70 @@ try {
     }));
     check(state.state === 'cancelled' && state.frame === 0 && state.paused && state.question && state.canvas,
           `Cancel shows nothing more (${JSON.stringify(state)})`);
-    await page.close();
+    await closePage(page);
   }
 
-  // No music file: only the message, no question.
+  // No music file, on a phone: only the message, inside the screen.
   {
-    const page = await openPage(browser, 'silent');
+    const page = await openPage(served('silent'), Phone);
+    await page.goto(served('silent'));
     await waitForState(page, 'no-music');
     check(await page.isVisible("text=I can't find my music :("), 'a missing MP3 shows "I can\'t find my music :("');
-    check(!(await page.isVisible('#question')) && !(await page.isVisible('#view')), 'and neither the question nor the canvas');
-    await page.close();
+    const box = await page.locator('#message').boundingBox();
+    check(box.x >= 0 && box.x + box.width <= 390, `and the message fits the phone's screen (${JSON.stringify(box)})`);
+    check(!(await page.isVisible('#question')) && !(await page.isVisible('#view')) && !(await page.isVisible('#loading')),
+          'and neither the question, nor the canvas, nor the loading display');
+    await closePage(page);
+  }
+
+  // The one-file page, alone in a folder, opened from the disk with the network off: it asks for
+  // nothing but itself, its own core draws every frame of the cycle as the native build does in the
+  // browser, and it plays its music with frames equal to the native ones.
+  {
+    const url = pathToFileURL(oneFile).href;
+    const page = await openPage(url, Desktop, { offline: true });
+    const requests = [];
+    page.on('request', (request) => requests.push(request.url()));
+    await page.goto(url);
+    await waitForState(page, 'question');
+    const started = performance.now();
+    const hashes = await page.evaluate(async () => {
+      // The page's own module and wasm, through the page's import map and data: URL.
+      const { default: createVelkorCore } = await import('./velkor_core.mjs');
+      const wasm = await (await fetch(document.getElementById('view').dataset.core)).arrayBuffer();
+      const core = await createVelkorCore({ wasmBinary: new Uint8Array(wasm), locateFile: (name) => name });
+      const lines = [];
+      for (let frame = 1; frame <= 3000; ++frame) {
+        core._VelkorSetMusic(0, 0);
+        core._VelkorRenderFrame();
+        const text = core._VelkorFrameHash();
+        lines.push(`${frame} ${String.fromCharCode(...core.HEAPU8.subarray(text, text + 16))}`);
+      }
+      return lines;
+    });
+    const native = readFileSync(nativeHashesFile, 'utf8').trim().split('\n');
+    const differing = native.filter((line, i) => hashes[i] !== line);
+    check(native.length === 3000 && hashes.length === 3000 && differing.length === 0,
+          `the one-file page's core draws all 3000 frames equal to the native ones in the browser ` +
+          `(${differing.length} differ${differing.length ? `, first ${differing[0]}` : ''}; ` +
+          `${((performance.now() - started) / 1000).toFixed(1)} s)`);
+
+    await page.click('#no');
+    await page.waitForFunction(() => window.velkor.frame >= 90);
+    const music = await page.evaluate(() => ({ time: document.getElementById('music').currentTime, length: window.velkor.length }));
+    check(music.time > 0.5 && music.length > 60000,
+          `the one-file page plays its own music (at ${music.time.toFixed(3)} s of ${music.length} ms)`);
+    await checkPicture(page, 'one file');
+    await compareWithNative(page, 'one file');
+    const foreign = requests.filter((address) => address !== url && !/^(data|blob):/.test(address));
+    check(foreign.length === 0, `the one-file page asks for nothing but itself (${foreign.join(' ') || 'nothing else'})`);
+    await closePage(page);
   }
 } catch (error) {
   failures.push(`${error}`);
   console.log(`FAIL ${error}`);
 } finally {
   await browser.close();
-  rmSync(profile, { recursive: true, force: true });
   rmSync(work, { recursive: true, force: true });
 }
 
