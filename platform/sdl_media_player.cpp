@@ -26,10 +26,14 @@ int64_t FramesSince(int64_t Then) {
 
 }  // namespace
 
-TMediaPlayer::~TMediaPlayer() { Close(); }
+TMediaPlayer::~TMediaPlayer() {
+  Close();
+  FinishClosing();
+}
 
 void TMediaPlayer::Open(const std::string& FileName) {
   Close();
+  FinishClosing();
   std::string Error;
   if (!DecodeMusicFile(FileName, Music_, Error))
     throw TMediaPlayerError("cannot play the music file \"" + FileName + "\": " + Error);
@@ -115,10 +119,15 @@ int32_t TMediaPlayer::Length() {
 void TMediaPlayer::Close() {
   if (!Open_) return;
   if (Device_ != 0) {
-    SDL_CloseAudioDevice(Device_);
+    Closing_ = std::thread([Device = Device_] { SDL_CloseAudioDevice(Device); });
     Device_ = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   SilentPlaying_ = false;
   Open_ = false;
+}
+
+void TMediaPlayer::FinishClosing() {
+  if (!Closing_.joinable()) return;
+  Closing_.join();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

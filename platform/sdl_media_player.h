@@ -3,12 +3,15 @@
 // device has taken (heard_frames.h): it never goes back and equals Length exactly once the device
 // has had time to play everything. Open throws TMediaPlayerError naming the file and the decoder's
 // reason. Without an audio device the player runs silent: Position then follows the performance
-// counter from Play on, up to Length.
+// counter from Play on, up to Length. Close returns at once: SDL lets a closing device drain for two
+// buffers (about 190 ms), which goes on beside whatever the program does next (putting the display
+// mode back) and is waited for when the player is destroyed or opened again.
 #pragma once
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "overlays/music_position.h"
 #include "platform/mpg123_decoder.h"
@@ -38,6 +41,7 @@ class TMediaPlayer final : public TMusicPosition {
  private:
   int64_t Heard();
   static void FillAudio(void* Player, uint8_t* Stream, int Bytes);
+  void FinishClosing();
 
   TDecodedMusic Music_;
   int32_t LengthMs_ = 0;
@@ -53,4 +57,6 @@ class TMediaPlayer final : public TMusicPosition {
   // Silent playback: the counter reading at Play.
   int64_t SilentStart_ = 0;
   bool SilentPlaying_ = false;
+  // Closes the device; the callback may run until it has, so this object outlives it.
+  std::thread Closing_;
 };
