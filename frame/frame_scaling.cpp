@@ -41,19 +41,25 @@ bool ParseTargetSize(std::string_view Text, int32_t& Width, int32_t& Height) {
   return Number(Text.substr(0, X), Width) && Number(Text.substr(X + 1), Height);
 }
 
-void ScaleFrame(const TMemorySurface& Frame, const TOutputGeometry& Geometry, TMemorySurface& Output) {
-  const int32_t S = Geometry.Scale;
-  const int32_t ScaledWidth = Frame.Width() * S;
-  const size_t RowBytes = static_cast<size_t>(Geometry.Width) * 4;
-  for (int32_t Y = 0; Y < Geometry.Top; ++Y) std::memset(Output.Row(Y), 0, RowBytes);
-  for (int32_t Y = Geometry.Top + Frame.Height() * S; Y < Geometry.Height; ++Y) std::memset(Output.Row(Y), 0, RowBytes);
+TFrameScaler::TFrameScaler(const TOutputGeometry& Geometry) : Geometry_(Geometry) {
+  if (Geometry.Scale != 1 || Geometry.Left != 0 || Geometry.Top != 0) Output_.emplace(Geometry.Width, Geometry.Height);
+}
+
+const TMemorySurface& TFrameScaler::Scale(const TMemorySurface& Frame) {
+  if (!Output_) return Frame;
+  const int32_t S = Geometry_.Scale;
+  const size_t ScaledBytes = static_cast<size_t>(Frame.Width()) * S * 4;
   for (int32_t Y = 0; Y < Frame.Height(); ++Y) {
     const uint32_t* Source = Frame.Row(Y);
-    uint32_t* First = Output.Row(Geometry.Top + Y * S);
-    std::fill(First, First + Geometry.Left, 0u);
-    std::fill(First + Geometry.Left + ScaledWidth, First + Geometry.Width, 0u);
-    uint32_t* Out = First + Geometry.Left;
+    uint32_t* First = Output_->Row(Geometry_.Top + Y * S) + Geometry_.Left;
+    if (S == 1) {
+      std::memcpy(First, Source, ScaledBytes);
+      continue;
+    }
+    uint32_t* Out = First;
     for (int32_t X = 0; X < Frame.Width(); ++X, Out += S) std::fill(Out, Out + S, Source[X]);
-    for (int32_t Copy = 1; Copy < S; ++Copy) std::memcpy(Output.Row(Geometry.Top + Y * S + Copy), First, RowBytes);
+    for (int32_t Copy = 1; Copy < S; ++Copy)
+      std::memcpy(Output_->Row(Geometry_.Top + Y * S + Copy) + Geometry_.Left, First, ScaledBytes);
   }
+  return *Output_;
 }

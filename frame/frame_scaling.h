@@ -30,6 +30,15 @@ std::optional<TOutputGeometry> GeometryForTarget(int32_t FrameWidth, int32_t Fra
 // 4:2:0 video needs); false for anything else.
 bool ParseTargetSize(std::string_view Text, int32_t& Width, int32_t& Height);
 
-// Writes Frame into Output (Geometry.Width x Geometry.Height) as Geometry says. The border is
-// cleared on every call, so Output may be reused between frames of any content.
-void ScaleFrame(const TMemorySurface& Frame, const TOutputGeometry& Geometry, TMemorySurface& Output);
+// The output pictures of one run: a surface of the geometry's size, black when made, into which each
+// frame's blocks are written. Nothing else writes there, so the border stays black without being
+// cleared per frame. The identity geometry needs no picture of its own: the frame is the output.
+class TFrameScaler {
+ public:
+  explicit TFrameScaler(const TOutputGeometry& Geometry);
+  const TMemorySurface& Scale(const TMemorySurface& Frame);
+
+ private:
+  TOutputGeometry Geometry_;
+  std::optional<TMemorySurface> Output_;
+};

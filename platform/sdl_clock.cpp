@@ -9,11 +9,13 @@ int64_t PerformanceFrequency() { return static_cast<int64_t>(SDL_GetPerformanceF
 int64_t PerformanceCounter() { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
 
 void SleepMilliseconds(uint32_t Milliseconds) {
-  // In slices, so that a long pause does not hold up the end a signal asked for.
+  // A long pause goes in slices, so that it does not hold up the end a signal asked for; a short
+  // one (the frame clock's) always sleeps, so that a pending end never turns it into a busy loop.
   constexpr uint32_t Slice = 20;
-  while (Milliseconds > 0 && !TerminationRequested()) {
+  for (;;) {
     const uint32_t Now = Milliseconds < Slice ? Milliseconds : Slice;
     SDL_Delay(Now);
     Milliseconds -= Now;
+    if (Milliseconds == 0 || TerminationRequested()) return;
   }
 }

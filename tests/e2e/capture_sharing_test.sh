@@ -36,8 +36,7 @@ cmp -s "$work/expected_fit.rgb" "$work/fit.rgb" || fail "--fit 1440p is not the 
 
 # Video: lossless at scale 2 decodes back to exact 2 x 2 blocks of the captured frames (first and
 # last of the range); a 1080p H.264 export has the size and the music that video sites expect.
-sox -n -r 44100 -c 2 -b 16 "$work/tune.wav" synth 2 sine 440 gain -6
-lame --quiet -b 128 "$work/tune.wav" "$work/tune.mp3"
+vk_make_tune "$work/tune.mp3" 2
 "$capture" --music "$work/tune.mp3" --from 61 --to 90 --video "$work/x2.mkv" --lossless --scale 2 2>"$work/log" ||
   fail "lossless export failed: $(cat "$work/log")"
 "$capture" --length-ms 2000 --from 61 --to 90 --png "$work/frames" 2>/dev/null

@@ -13,50 +13,7 @@ vk_require_desktop openbox
 export ASAN_OPTIONS=detect_leaks=1:exitcode=99
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$VELKOR_SOURCE/tests/e2e/lsan.supp:print_suppressions=0"
-
-# sanitizer_case WHAT DIR ANSWER EXIT: ANSWER is what is done at the first box (ok, cancel, yes,
-# no-escape, no-term, no-end).
-sanitizer_case() {
-  local what=$1 dir=$2 answer=$3 expected=$4 box window triggered started key
-  vk_start_velkor "$dir"
-  case $answer in
-    ok | cancel | yes)
-      box=$(vk_find_box)
-      key=Return
-      [ "$answer" = cancel ] && key=Escape
-      xdotool key --window "$box" $key 2>/dev/null
-      vk_stamp triggered
-      ;;
-    no-*)
-      vk_box_click "$(vk_find_box "Velkor by Nubo")" 1
-      started=$vk_clicked_ns
-      triggered=$started
-      ;;
-  esac
-  case $answer in
-    no-escape)
-      window=$(vk_find_window)
-      sleep 3
-      vk_screenshot "$window" "$work/shot.rgb"
-      vk_frame_of "$work/shot.rgb" 1 $((($(vk_now_ns) - started) / 1000000000 * 60 + 120)) 30000 >/dev/null ||
-        fail "$what: the window shows no frame of the demo"
-      xdotool key --window "$window" Escape
-      vk_stamp triggered
-      ;;
-    no-term)
-      vk_find_window >/dev/null
-      sleep 1
-      kill -TERM "$vk_pid"
-      vk_stamp triggered
-      ;;
-  esac
-  vk_wait_exit 30
-  [ "$vk_status" -eq "$expected" ] || fail "$what: exit $vk_status, not $expected"
-  if grep -qE 'AddressSanitizer|LeakSanitizer|runtime error|UndefinedBehaviorSanitizer' "$work/stderr"; then
-    fail "$what: a sanitizer report"
-  fi
-  echo "ok   $what: exit $vk_status $(((vk_exit_ns - triggered) / 1000000)) ms after it, no report"
-}
+vk_sanitizer_report='AddressSanitizer|LeakSanitizer|runtime error|UndefinedBehaviorSanitizer'
 
 demo="$work/demo" short="$work/short"
 mkdir -p "$demo" "$short" "$work/bad" "$work/missing"
@@ -66,11 +23,11 @@ printf 'not music\n' >"$work/bad/tune1_g.mp3"
 vk_start_xvfb 24
 vk_start_openbox
 
-sanitizer_case "missing music, OK" "$work/missing" ok 1
-sanitizer_case "text file, OK" "$work/bad" ok 1
-sanitizer_case "Cancel" "$demo" cancel 0
-sanitizer_case "full screen on Xvfb (no 800x600 mode)" "$demo" yes 1
-sanitizer_case "No, 3 s of frames (a frame of the demo on screen), Escape" "$demo" no-escape 0
-sanitizer_case "No, SIGTERM" "$demo" no-term 0
-sanitizer_case "No, the music's end (3 s)" "$short" no-end 0
+vk_sanitizer_case "missing music, OK" "$work/missing" ok 1
+vk_sanitizer_case "text file, OK" "$work/bad" ok 1
+vk_sanitizer_case "Cancel" "$demo" cancel 0
+vk_sanitizer_case "full screen on Xvfb (no 800x600 mode)" "$demo" yes 1
+vk_sanitizer_case "No, 3 s of frames (a frame of the demo on screen), Escape" "$demo" no-escape 0
+vk_sanitizer_case "No, SIGTERM" "$demo" no-term 0
+vk_sanitizer_case "No, the music's end (3 s)" "$short" no-end 0
 echo PASS

@@ -65,20 +65,6 @@ vk_stop_started
 sed 's/DefaultDepth 24/DefaultDepth 16/; s/Depth 24/Depth 16/' "$VELKOR_SOURCE/tests/e2e/xorg-dummy.conf" >"$work/depth16.conf"
 vk_start_xorg_dummy "$work/depth16.conf"
 [[ "$(xdpyinfo)" =~ "depth of root window:"\ +16\ planes ]] || fail "the dummy Xorg did not start at depth 16"
-vk_start_velkor "$demo"
-xdotool key --window "$(vk_find_box "Velkor by Nubo")" Return 2>/dev/null
-vk_wait_exit 10
-[ "$vk_status" -eq 1 ] || fail "depth 16, full screen: exit $vk_status, not 1"
-if grep -q 'velkor:' "$work/stderr"; then fail "depth 16: the failed switch printed a message"; fi
-[ "$(vk_screen_size)" = 1024x768 ] || fail "depth 16: the desktop went to $(vk_screen_size)"
-vk_no_leftovers "$demo" tune1_g.mp3
-
-vk_start_velkor "$demo"
-vk_box_click "$(vk_find_box "Velkor by Nubo")" 1
-box=$(vk_find_box "16 bit color mode detected")
-grep -q "16 bit color mode detected: I only do 32 bit color." "$work/stderr" || fail "depth 16: the colour message is not on stderr"
-xdotool key --window "$box" Return 2>/dev/null
-vk_wait_exit 10
-[ "$vk_status" -eq 1 ] || fail "depth 16 windowed: exit $vk_status, not 1"
-vk_no_leftovers "$demo" tune1_g.mp3
+vk_expect_silent_fullscreen_end "$demo" "dummy Xorg depth 16"
+vk_expect_colour_refusal "$demo" "dummy Xorg depth 16"
 echo PASS

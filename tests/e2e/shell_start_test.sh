@@ -34,22 +34,9 @@ for depth in 24 16; do
   fi
 
   # Yes, where the only mode is the 1024 x 768 desktop: a silent end with exit code 1.
-  vk_start_velkor "$demo"
-  xdotool key --window "$(vk_find_box "Velkor by Nubo")" Return 2>/dev/null
-  vk_wait_exit 10
-  [ "$vk_status" -eq 1 ] || fail "depth $depth, full screen without an 800 x 600 mode: exit $vk_status, not 1"
-  grep -q 'velkor:' "$work/stderr" && fail "depth $depth: the failed mode switch printed a message"
-  [ "$(vk_screen_size)" = 1024x768 ] || fail "depth $depth: the desktop went to $(vk_screen_size)"
-  vk_no_leftovers "$demo" tune1_g.mp3
+  vk_expect_silent_fullscreen_end "$demo" "Xvfb depth $depth (no 800 x 600 mode)"
 done
 
 # Windowed on the 16-bit desktop: "I only do 32 bit color." under "16 bit color mode detected", exit 1.
-vk_start_velkor "$demo"
-vk_box_click "$(vk_find_box "Velkor by Nubo")" 1
-box=$(vk_find_box "16 bit color mode detected")
-grep -q "16 bit color mode detected: I only do 32 bit color." "$work/stderr" || fail "the colour message is not on stderr"
-xdotool key --window "$box" Return 2>/dev/null
-vk_wait_exit 10
-[ "$vk_status" -eq 1 ] || fail "16-bit desktop: exit $vk_status, not 1"
-vk_no_leftovers "$demo" tune1_g.mp3
+vk_expect_colour_refusal "$demo" "Xvfb depth 16"
 echo PASS

@@ -18,7 +18,9 @@ echo "web build: $((SECONDS - started)) s"
 # Every frame of the cycle, native and web, in parallel.
 "$capture" --from 1 --to 3000 --hash >"$work/native" 2>/dev/null &
 native=$!
-node "$VELKOR_SOURCE/web/test/frame_hashes.mjs" "$web/site" 1 3000 >"$work/web"
+node "$VELKOR_SOURCE/web/test/frame_hashes.mjs" "$web/site" 1 3000 >"$work/web" 2>"$work/node.log" ||
+  fail "the web build's frames: $(cat "$work/node.log")"
+grep '^ok' "$work/node.log"
 wait "$native" || fail "the capture of frames 1 to 3000 failed"
 [ "$(wc -l <"$work/native")" -eq 3000 ] || fail "the capture printed $(wc -l <"$work/native") lines"
 if ! cmp -s "$work/native" "$work/web"; then
@@ -26,7 +28,6 @@ if ! cmp -s "$work/native" "$work/web"; then
   fail "$(diff "$work/native" "$work/web" | grep -c '^<') of 3000 frames differ between the native and the web build"
 fi
 echo "ok   all 3000 frames of the web build equal the native ones"
-node "$VELKOR_SOURCE/web/test/conversion_test.mjs" "$web/site"
 
 [ -x /usr/bin/chromium ] || vk_skip "chromium is not installed: the page was not driven"
 vk_require convert  # decodes the page's screenshots

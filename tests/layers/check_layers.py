@@ -33,15 +33,8 @@ PLATFORM_HEADER = re.compile(r'#\s*include\s*<(SDL[^>]*|mpg123\.h)>')
 PROJECT_INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')
 
 
-def folder_of(relative):
-    parts = relative.parts
-    if parts[0] == "tools" and len(parts) > 2:
-        return "tools/" + parts[1]
-    return parts[0] if len(parts) > 1 else None
-
-
-def target_folder(include):
-    parts = include.split("/")
+def layer_of(parts):
+    """The layer of a file given as path parts: its top folder, or tools/NAME; None at the root."""
     if parts[0] == "tools" and len(parts) > 2:
         return "tools/" + parts[1]
     return parts[0] if len(parts) > 1 else None
@@ -55,7 +48,7 @@ def check(root):
         # Build trees, hidden folders and this check's own broken fixture are not sources.
         if relative.parts[0].startswith(("build", ".")) or relative.parts[:2] == ("tests", "layers"):
             continue
-        folder = folder_of(relative)
+        folder = layer_of(relative.parts)
         if folder is None:
             continue
         if folder not in ALLOWED:
@@ -67,7 +60,7 @@ def check(root):
             match = PROJECT_INCLUDE.search(line)
             if not match:
                 continue
-            to = target_folder(match.group(1))
+            to = layer_of(match.group(1).split("/"))
             if to is None or to == folder:
                 continue
             edges.setdefault((folder, to), []).append(f"{relative}:{number}")

@@ -36,19 +36,22 @@ TEST(FrameScaling, RefusesSizesThatCannotHoldTheFrameOrEncode) {
 }
 
 // A 3 x 2 frame with six different pixels (a mirrored or transposed copy cannot pass) drawn at
-// scale 2 into a canvas with a border, over old content that the border must cover.
+// scale 2 into a canvas with a border, after a frame of other colours: every block is the new
+// frame's, and the border is black. The identity geometry hands the frame itself on.
 TEST(FrameScaling, EveryPixelBecomesABlockAndTheBorderIsBlack) {
   TMemorySurface Frame(3, 2);
+  Frame.FillColor(0x00777777);
   const uint32_t Colours[2][3] = {{0x00FF0000, 0x0000FF00, 0x000000FF}, {0x00123456, 0x00ABCDEF, 0x00FFFFFF}};
-  for (int32_t Y = 0; Y < 2; ++Y)
-    for (int32_t X = 0; X < 3; ++X) Frame.Row(Y)[X] = Colours[Y][X];
   const auto Geometry = GeometryForTarget(3, 2, 10, 7);
   ASSERT_TRUE(Geometry);
   ASSERT_EQ(*Geometry, (TOutputGeometry{3, 10, 7, 0, 0}));
-  const TOutputGeometry Padded{2, 10, 8, 2, 2};
-  TMemorySurface Output(10, 8, 48);
-  Output.FillColor(0x00777777);
-  ScaleFrame(Frame, Padded, Output);
+  TFrameScaler Scaler(TOutputGeometry{2, 10, 8, 2, 2});
+  Scaler.Scale(Frame);
+  for (int32_t Y = 0; Y < 2; ++Y)
+    for (int32_t X = 0; X < 3; ++X) Frame.Row(Y)[X] = Colours[Y][X];
+  const TMemorySurface& Output = Scaler.Scale(Frame);
+  ASSERT_EQ(Output.Width(), 10);
+  ASSERT_EQ(Output.Height(), 8);
   for (int32_t Y = 0; Y < 8; ++Y) {
     for (int32_t X = 0; X < 10; ++X) {
       const bool Inside = X >= 2 && X < 8 && Y >= 2 && Y < 6;
@@ -56,4 +59,6 @@ TEST(FrameScaling, EveryPixelBecomesABlockAndTheBorderIsBlack) {
       EXPECT_EQ(Output.PixelAt(X, Y), Expected) << "at " << X << ", " << Y;
     }
   }
+  TFrameScaler Identity(GeometryForScale(3, 2, 1));
+  EXPECT_EQ(&Identity.Scale(Frame), &Frame);
 }

@@ -3,8 +3,6 @@
 #include <charconv>
 #include <limits>
 
-#include "frame/frame_scaling.h"
-
 const char* const CaptureUsage =
     "Usage: velkor-capture [--from N] [--to M] [--png DIR | --hash | --video OUT]\n"
     "                      [--length-ms L | --music FILE] [--scale N | --fit SIZE]\n"
@@ -77,7 +75,7 @@ bool ParseCaptureOptions(const std::vector<std::string_view>& Arguments, TCaptur
     } else if (Name == "--fit") {
       if (!Value(Text)) return false;
       int32_t Width = 0, Height = 0;
-      if (!ParseTargetSize(Text, Width, Height) || !GeometryForTarget(800, 600, Width, Height)) {
+      if (!ParseTargetSize(Text, Width, Height) || !GeometryForTarget(CaptureWidth, CaptureHeight, Width, Height)) {
         Error = "bad size for --fit: '" + std::string(Text) +
                 "' (720p, 1080p, 1440p, 2160p, 4k, or WIDTHxHEIGHT, even and at least 800x600)";
         return false;
@@ -131,4 +129,9 @@ bool ParseCaptureOptions(const std::vector<std::string_view>& Arguments, TCaptur
     return false;
   }
   return true;
+}
+
+TOutputGeometry OutputGeometryFor(const TCaptureOptions& Options) {
+  if (Options.Fit) return *GeometryForTarget(CaptureWidth, CaptureHeight, Options.Fit->first, Options.Fit->second);
+  return GeometryForScale(CaptureWidth, CaptureHeight, Options.Scale.value_or(1));
 }

@@ -9,6 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "frame/frame_scaling.h"
+
+// The frames the demo draws.
+constexpr int32_t CaptureWidth = 800;
+constexpr int32_t CaptureHeight = 600;
+
 struct TCaptureOptions {
   int32_t From = 1;
   std::optional<int32_t> To;
@@ -28,5 +34,8 @@ struct TCaptureOptions {
 
 bool ParseCaptureOptions(const std::vector<std::string_view>& Arguments, TCaptureOptions& Options,
                          std::string& Error);
+
+// The pictures the outputs get: the frame itself, scaled by --scale, or fitted into --fit.
+TOutputGeometry OutputGeometryFor(const TCaptureOptions& Options);
 
 extern const char* const CaptureUsage;

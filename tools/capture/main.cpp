@@ -71,10 +71,7 @@ int main(int argc, char** argv) {
   if (Last < Options.From)
     return Fail(ExitUsage, "bad range: the demo ends at frame " + std::to_string(Last) + ", before --from");
 
-  TOutputGeometry Geometry = GeometryForScale(800, 600, Options.Scale.value_or(1));
-  if (Options.Fit) Geometry = *GeometryForTarget(800, 600, Options.Fit->first, Options.Fit->second);
-  std::unique_ptr<TMemorySurface> Scaled;
-  if (Geometry != GeometryForScale(800, 600, 1)) Scaled = std::make_unique<TMemorySurface>(Geometry.Width, Geometry.Height);
+  const TOutputGeometry Geometry = OutputGeometryFor(Options);
 
   std::unique_ptr<TFrameSink> Sink;
   if (Options.PngDirectory) {
@@ -94,7 +91,8 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnInterrupt);
   std::signal(SIGPIPE, SIG_IGN);
 
-  TMemorySurface BackBuffer(800, 600);
+  TMemorySurface BackBuffer(CaptureWidth, CaptureHeight);
+  TFrameScaler Scaler(Geometry);
   TCapturePlayer Player(static_cast<int32_t>(LengthMs));
   const bool Progress = isatty(STDERR_FILENO) != 0;
   // Only the particles carry state from frame to frame, so a seek draws nothing. A seek of many
@@ -119,13 +117,8 @@ int main(int argc, char** argv) {
       return Fail(ExitFailed, "frame " + std::to_string(Frame) + ": " + Failure.what());
     }
     ++Rendered;
-    const TMemorySurface* Picture = &BackBuffer;
-    if (Scaled) {
-      ScaleFrame(BackBuffer, Geometry, *Scaled);
-      Picture = Scaled.get();
-    }
     if (Sink) {
-      if (!Sink->Frame(Frame, *Picture, Error)) {
+      if (!Sink->Frame(Frame, Scaler.Scale(BackBuffer), Error)) {
         std::string Ignored;
         Sink->Finish(true, Ignored);
         return Fail(ExitFailed, Error);

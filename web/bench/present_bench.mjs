@@ -1,28 +1,25 @@
 // What presenting a frame costs in the web build, next to what drawing it costs, in one run of the
 // module in node: every frame of the 3000-frame cycle is drawn, then converted to canvas image data
 // by the conversion the page uses (VelkorFrameRGBA) and, when the module has it, by the scalar one
-// it replaced (VelkorFrameRGBAScalar), which must give the same bytes. A plain copy of the frame's
-// bytes is the floor: what any conversion costs at least.
+// it replaced (VelkorFrameRGBAScalar; that both give the same bytes is the frame checks' job). A
+// plain copy of the frame's bytes is the floor: what any conversion costs at least.
 // Prints the mean milliseconds a frame of each and their ratios to drawing (the best of the passes
 // after a warm-up one, so that the engine's optimising tier has compiled everything).
 // Usage: node web/bench/present_bench.mjs [SITE_DIR] [PASSES]   (SITE_DIR: build-web/site)
-import { readFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { resolve } from 'node:path';
+
+import { FrameBytes, loadCore } from '../node_core.mjs';
 
 const site = resolve(process.argv[2] || 'build-web/site');
 const passes = Number(process.argv[3] || 5);
 const Frames = 3000;
-const FrameBytes = 800 * 600 * 4;
-
-const { default: createVelkorCore } = await import(pathToFileURL(join(site, 'velkor_core.mjs')).href);
-const core = await createVelkorCore({ wasmBinary: readFileSync(join(site, 'velkor_core.wasm')) });
+const core = await loadCore(site);
 const scalar = core._VelkorFrameRGBAScalar;
 // The floor's copy goes into the scalar conversion's buffer, which that conversion then rewrites.
 const copyTarget = scalar ? scalar() : 0;
 
 function pass() {
-  const total = { draw: 0, convert: 0, scalar: 0, copy: 0, differing: 0 };
+  const total = { draw: 0, convert: 0, scalar: 0, copy: 0 };
   for (let frame = 1; frame <= Frames; ++frame) {
     core._VelkorSetMusic(150000, Math.floor(((frame - 1) * 1000) / 60));
     const started = performance.now();
@@ -36,13 +33,9 @@ function pass() {
       const copying = performance.now();
       core.HEAPU8.copyWithin(copyTarget, fast, fast + FrameBytes);
       total.copy += performance.now() - copying;
-      // The scalar conversion writes its own buffer, so both results can be compared.
       const before = performance.now();
-      const reference = scalar();
+      scalar();
       total.scalar += performance.now() - before;
-      if (Buffer.compare(core.HEAPU8.subarray(fast, fast + FrameBytes), core.HEAPU8.subarray(reference, reference + FrameBytes)) !== 0) {
-        ++total.differing;
-      }
     }
   }
   return total;
@@ -64,8 +57,4 @@ if (scalar) {
   console.log(`  copy (floor)         ${ms(best.copy)} ms   ${(best.copy / best.draw).toFixed(3)} x draw`);
   console.log(`  page over scalar     ${(best.convert / best.scalar).toFixed(3)}`);
   console.log(`  page over floor      ${(best.convert / best.copy).toFixed(3)}`);
-  if (best.differing > 0) {
-    console.error(`present_bench: the two conversions differ in ${best.differing} frames`);
-    process.exit(1);
-  }
 }

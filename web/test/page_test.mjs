@@ -89,6 +89,14 @@ async function openPage(url, device = Desktop, options = {}) {
 const closePage = (page) => page.context().close();
 const served = (folder) => `${baseUrl}/${folder}/index.html`;
 
+// A served copy of the page in a new browser context, once it has reached STATE.
+async function openServed(folder, state, device = Desktop) {
+  const page = await openPage(served(folder), device);
+  await page.goto(served(folder));
+  await waitForState(page, state);
+  return page;
+}
+
 // Gives the page a moment to follow a resize; whether it did is for checkPicture to say.
 const followed = (page, done) => page.waitForFunction(done, null, { timeout: 3000 }).catch(() => {});
 
@@ -275,9 +283,7 @@ try {
   // A phone: a narrow portrait touch screen. The question and its buttons fit and answer taps; the
   // picture fits the width and follows the phone turned to landscape.
   {
-    const page = await openPage(served('play'), Phone);
-    await page.goto(served('play'));
-    await waitForState(page, 'question');
+    const page = await openServed('play', 'question', Phone);
     const question = await page.evaluate(() => {
       const boxes = ['question', 'yes', 'no', 'cancel'].map((id) => document.getElementById(id).getBoundingClientRect());
       const root = document.scrollingElement;
@@ -305,9 +311,7 @@ try {
 
   // The end of the music ends the demo.
   {
-    const page = await openPage(served('short'));
-    await page.goto(served('short'));
-    await waitForState(page, 'question');
+    const page = await openServed('short', 'question');
     await page.click('#no');
     await waitForState(page, 'ended', 6000);
     const state = await page.evaluate(() => ({ ended: document.getElementById('music').ended, frame: window.velkor.frame }));
@@ -317,9 +321,7 @@ try {
 
   // Yes: the browser's full screen, the picture fitted there as in a window; Escape ends it.
   {
-    const page = await openPage(served('play'));
-    await page.goto(served('play'));
-    await waitForState(page, 'question');
+    const page = await openServed('play', 'question');
     await page.click('#yes');
     await page.waitForFunction(() => window.velkor.frame >= 10 && document.fullscreenElement !== null);
     check(await page.evaluate(() => document.fullscreenElement === document.documentElement), 'Yes shows the page in full screen');
@@ -333,9 +335,7 @@ try {
 
   // Cancel: nothing more is shown and nothing plays.
   {
-    const page = await openPage(served('play'));
-    await page.goto(served('play'));
-    await waitForState(page, 'question');
+    const page = await openServed('play', 'question');
     await page.click('#cancel');
     await sleep(300);
     const state = await page.evaluate(() => ({
@@ -349,9 +349,7 @@ try {
 
   // No music file, on a phone: only the message, inside the screen.
   {
-    const page = await openPage(served('silent'), Phone);
-    await page.goto(served('silent'));
-    await waitForState(page, 'no-music');
+    const page = await openServed('silent', 'no-music', Phone);
     check(await page.isVisible("text=I can't find my music :("), 'a missing MP3 shows "I can\'t find my music :("');
     const box = await page.locator('#message').boundingBox();
     check(box.x >= 0 && box.x + box.width <= 390, `and the message fits the phone's screen (${JSON.stringify(box)})`);
