@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/sdl_thread.h"
+#include "platform/thread_hand_off.h"
 
 class Tautomagic2 final : public TThread {
  public:

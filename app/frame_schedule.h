@@ -1,5 +1,5 @@
-// The frame clock's schedule: sixty deadlines a second on an absolute time line read from a
-// counter. Frame k is due once the counter passes Base0 + (k div 60) * F + ((k mod 60) * F) div 60
+// The frame clock's schedule: R = FramesPerSecond deadlines a second on an absolute time line read
+// from a counter. Frame k is due once the counter passes Base0 + (k div R) * F + ((k mod R) * F) div R
 // for a counter of F ticks a second; drawing time never moves later deadlines, and frames that are
 // overdue are signalled one after another (each after one sleep), never skipped.
 // RunFrameClock is written against a clock with Frequency(), Counter() and Sleep() (one
@@ -8,11 +8,13 @@
 
 #include <cstdint>
 
+#include "frame/frame_timing.h"
+
 template <class TClock, class TSignal, class TTerminated>
 void RunFrameClock(TClock& Clock, TSignal Signal, TTerminated Terminated) {
   const int64_t Frequency = Clock.Frequency();
-  int64_t Offsets[60];
-  for (int64_t I = 0; I < 60; ++I) Offsets[I] = I * Frequency / 60;
+  int64_t Offsets[FramesPerSecond];
+  for (int64_t I = 0; I < FramesPerSecond; ++I) Offsets[I] = I * Frequency / FramesPerSecond;
   int64_t Base = Clock.Counter();
   int I = 0;
   for (;;) {
@@ -24,7 +26,7 @@ void RunFrameClock(TClock& Clock, TSignal Signal, TTerminated Terminated) {
       Reading = Clock.Counter();
     } while (Reading <= Deadline);
     Signal();
-    if (++I > 59) {
+    if (++I == FramesPerSecond) {
       I = 0;
       Base += Frequency;
     }

@@ -12,7 +12,7 @@
 #include "overlays/decimal_separator.h"
 #include "platform/sdl_application.h"
 #include "platform/sdl_messages.h"
-#include "platform/sdl_thread.h"
+#include "platform/thread_hand_off.h"
 #include "platform/termination_signals.h"
 
 namespace {

@@ -1,14 +1,17 @@
 #include "app/unit1.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/automagic2.h"
 #include "app/start_question.h"
 #include "frame/frame_cycle.h"
+#include "frame/frame_timing.h"
 #include "frame/presentation.h"
 #include "platform/sdl_clock.h"
 #include "platform/sdl_messages.h"
 #include "raster/dxtraktor.h"
+#include "raster/view_size.h"
 
 TForm1* Form1 = nullptr;
 
@@ -21,14 +24,13 @@ std::unique_ptr<TMemorySurface> BackBuffer;
 namespace {
 
 constexpr const char* Caption = "Velkor by Nubo";
-constexpr int32_t ClientWidth = 800;
-constexpr int32_t ClientHeight = 600;
 constexpr int32_t FullscreenBytesPerPixel = 4;  // "32 bits per pixel"
-constexpr int32_t FullscreenRefreshRate = 60;
+// A display that refreshes as often as frames come shows each frame once.
+constexpr int32_t FullscreenRefreshRate = FramesPerSecond;
 
 }  // namespace
 
-TForm1::TForm1() : Window(Caption, ClientWidth, ClientHeight), Timer1(100) {
+TForm1::TForm1() : Window(Caption, ViewWidth, ViewHeight), Timer1(100) {
   MediaPlayer1.Open(MusicFileName);
 }
 
@@ -83,7 +85,7 @@ void TForm1::FormPaint() {
   TPoint Origin{};
   Window.ClientOrigin(Origin.X, Origin.Y);
   const TPresentation Where = PresentationFor(Fullscreen, Window.Active(), Origin, ScreenSize, ViewSize);
-  if (Where.Present) PrimarySurface->BltFast(Where.X, Where.Y, *BackBuffer, Where.Source);
+  if (Where.Present) PrimarySurface->BltFast(Where.X, Where.Y, BackBuffer->View(), Where.Source);
 }
 
 void TForm1::Timer1Timer() {
@@ -110,7 +112,10 @@ void TForm1::FormClose() {
   }
   MediaPlayer1.Close();
   if (Fullscreen) {
-    DD->RestoreDisplayMode(Window);
+    // The exit code stays what the end made it; the user learns why the desktop looks wrong.
+    std::string Error;
+    if (!DD->RestoreDisplayMode(Window, Error))
+      std::fprintf(stderr, "velkor: the desktop's display mode could not be put back: %s\n", Error.c_str());
     ShowCursor(true);
   }
   Timer1.Disable();

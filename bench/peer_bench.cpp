@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/bench_canvas.h"
-#include "platform/sdl_software_renderer.h"
+#include "bench/sdl_software_renderer.h"
 #include "raster/dxtraktor.h"
 #include "raster/extended.h"
 #include "scene/figures.h"

@@ -39,7 +39,7 @@ void DrawStringCentered(int32_t Y, std::string_view S, TPixel Colour, double Wid
                         TPixel* Buffer) {
   S = Drawable(S);
   const Extended W = Width;
-  const Extended Start = static_cast<Extended>(CenteredViewWidth) / 2 - static_cast<Extended>(S.size()) * W;
+  const Extended Start = static_cast<Extended>(ViewWidth) / 2 - static_cast<Extended>(S.size()) * W;
   for (size_t I = 0; I < S.size(); ++I)
     DrawChar(RoundToInteger(Start + static_cast<Extended>(I) * W * 2), Y, S[I], Width, Height, Colour, Buffer);
 }

@@ -12,13 +12,9 @@
 
 #include "font/glyph_tables.h"
 #include "raster/traktor.h"
+#include "raster/view_size.h"
 
 inline constexpr size_t MaxStringLength = 255;
-
-// DrawStringCentered centres on the middle of the 800-pixel-wide view of the frame buffer. The
-// view's size is fixed, so it is a constant here rather than the display state (which a headless
-// run never sets).
-inline constexpr int32_t CenteredViewWidth = 800;
 
 // Position 0..15 of Ch in SpecialChars, or -1.
 constexpr int8_t SpecialIndex(char Ch) {
@@ -53,6 +49,8 @@ void DrawChar(int32_t X, int32_t Y, char Ch, double Width, double Height, TPixel
 void DrawString(int32_t X, int32_t Y, std::string_view S, double Width, double Height, TPixel Colour,
                 TPixel* Buffer);
 
-// The cells of S (2 * Width each) centred on x = CenteredViewWidth / 2. Note the argument order.
+// The cells of S (2 * Width each) centred on the view's middle, x = ViewWidth / 2 (the designed
+// view: a headless run has no display state to read it from). Unlike DrawString's, the colour comes
+// before the sizes.
 void DrawStringCentered(int32_t Y, std::string_view S, TPixel Colour, double Width, double Height,
                         TPixel* Buffer);

@@ -13,7 +13,7 @@ namespace {
 // Unlocks the back buffer on every way out of the composition, exceptions included.
 class TLockedFrame {
  public:
-  explicit TLockedFrame(TDisplaySurface& Surface) : Surface_(Surface) {}
+  explicit TLockedFrame(TLockableSurface& Surface) : Surface_(Surface) {}
   ~TLockedFrame() {
     Pixels = nullptr;
     Surface_.Unlock();
@@ -22,12 +22,12 @@ class TLockedFrame {
   TLockedFrame& operator=(const TLockedFrame&) = delete;
 
  private:
-  TDisplaySurface& Surface_;
+  TLockableSurface& Surface_;
 };
 
 }  // namespace
 
-void RenderFrame(TDisplaySurface& BackBuffer, TMusicPosition* Player) {
+void RenderFrame(TLockableSurface& BackBuffer, TMusicPosition* Player) {
   FillSurface(0, BackBuffer);
   SurfaceDesc = TSurfaceDesc{};
   if (!BackBuffer.Lock(SurfaceDesc)) return;
@@ -39,6 +39,8 @@ void RenderFrame(TDisplaySurface& BackBuffer, TMusicPosition* Player) {
   }
   FrameCount = WrapAdd(FrameCount, 1);
 }
+
+int32_t LastRenderedFrame() { return WrapSub(FrameCount, 1); }
 
 void SkipFrames(int32_t Count) {
   for (int32_t I = 0; I < Count; ++I) {

@@ -11,14 +11,18 @@
 
 class TMusicPosition;
 
-// 1 in the first frame. The step past 2^31 - 1 wraps to -2^31; every schedule takes non-negative
-// remainders, so negative counts draw ordinary frames.
+// The number of the frame RenderFrame draws next: 1 in the first frame. The step past 2^31 - 1
+// wraps to -2^31; every schedule takes non-negative remainders, so negative counts draw ordinary
+// frames.
 extern int32_t FrameCount;
 extern TPixel* Pixels;
 extern TSurfaceDesc SurfaceDesc;
 
+// The frame RenderFrame drew last, the one on the screen: FrameCount - 1 (0 before the first).
+int32_t LastRenderedFrame();
+
 // Player is what the music clock reads (Length, Position); nullptr leaves the clock out.
-void RenderFrame(TDisplaySurface& BackBuffer, TMusicPosition* Player);
+void RenderFrame(TLockableSurface& BackBuffer, TMusicPosition* Player);
 
 // Moves past Count frames without drawing them: afterwards every frame RenderFrame draws is
 // bit-identical to the one a run that drew all the skipped frames would draw. About 0.5 us a frame.

@@ -1,5 +1,6 @@
-// The one conversion of our 00RRGGBB frames into other formats: packed 8-bit RGB rows (PNG, hashes).
-// Video and screen take the 32-bit words as they are (XRGB8888), so they need no conversion.
+// Frames as packed 8-bit RGB rows, for PNG files and for the frame hash every check compares. The
+// video pipe and a 32-bit screen take the 00RRGGBB words as they are (XRGB8888); the other
+// conversions are the web page's (to canvas RGBA) and the display's (to a 16-bit screen).
 #pragma once
 
 #include <cstdint>

@@ -9,10 +9,11 @@
 #include <string_view>
 
 #include "frame/memory_surface.h"
+#include "raster/view_size.h"
 
 struct TOutputGeometry {
   int32_t Scale = 1;
-  int32_t Width = 800, Height = 600;  // the whole output picture
+  int32_t Width = ViewWidth, Height = ViewHeight;  // the whole output picture
   int32_t Left = 0, Top = 0;          // where the scaled frame starts in it
   friend bool operator==(const TOutputGeometry&, const TOutputGeometry&) = default;
 };

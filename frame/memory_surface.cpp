@@ -28,14 +28,3 @@ bool TMemorySurface::Lock(TSurfaceDesc& Desc) {
 }
 
 void TMemorySurface::Unlock() { Locked_ = false; }
-
-void TMemorySurface::BltFast(int32_t X, int32_t Y, const TMemorySurface& Source, const TRect& R) {
-  // A rectangle that is empty or leaves either surface is refused, like the display service does.
-  if (R.Left < 0 || R.Top < 0 || R.Right > Source.Width() || R.Bottom > Source.Height()) return;
-  if (R.Right <= R.Left || R.Bottom <= R.Top) return;
-  if (X < 0 || Y < 0 || X + (R.Right - R.Left) > Width_ || Y + (R.Bottom - R.Top) > Height_) return;
-  for (int32_t Row_ = R.Top; Row_ < R.Bottom; ++Row_) {
-    std::memcpy(Row(Y + Row_ - R.Top) + X, Source.Row(Row_) + R.Left,
-                static_cast<size_t>(R.Right - R.Left) * 4);
-  }
-}

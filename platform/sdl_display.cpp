@@ -35,7 +35,8 @@ int32_t FindDisplayMode(const std::vector<TDisplayMode>& Modes, int32_t Width, i
 
 TDisplayMode TDirectDraw::GetDisplayMode() const {
   SDL_DisplayMode Mode{};
-  SDL_GetDesktopDisplayMode(Display, &Mode);
+  if (SDL_GetDesktopDisplayMode(Display, &Mode) != 0)
+    throw TDisplayError(std::string("cannot read the display's mode: ") + SDL_GetError());
   return ModeOf(Mode);
 }
 
@@ -57,6 +58,7 @@ bool TDirectDraw::SetDisplayMode(TWindow& Window, int32_t Width, int32_t Height,
   RequireOrderlyEnd();
   SDL_DisplayMode Mode{};
   if (SDL_GetDisplayMode(Display, Index, &Mode) != 0) return false;
+  Switched_ = true;
   if (SDL_SetWindowDisplayMode(Window.Handle(), &Mode) != 0) return false;
   // Without a window manager nobody moves a full-screen window to the screen's corner.
   SDL_Rect Bounds{};
@@ -73,7 +75,22 @@ bool TDirectDraw::SetDisplayMode(TWindow& Window, int32_t Width, int32_t Height,
          Now.RefreshRate == RefreshRate;
 }
 
-void TDirectDraw::RestoreDisplayMode(TWindow& Window) { SDL_SetWindowFullscreen(Window.Handle(), 0); }
+bool TDirectDraw::RestoreDisplayMode(TWindow& Window, std::string& Error) {
+  if (!Switched_) return true;
+  Switched_ = false;
+  SDL_DisplayMode Current{}, Desktop{};
+  if (SDL_SetWindowFullscreen(Window.Handle(), 0) != 0 || SDL_GetCurrentDisplayMode(Display, &Current) != 0 ||
+      SDL_GetDesktopDisplayMode(Display, &Desktop) != 0) {
+    Error = SDL_GetError();
+    return false;
+  }
+  if (Current.w != Desktop.w || Current.h != Desktop.h) {
+    Error = "the display still runs at " + std::to_string(Current.w) + "x" + std::to_string(Current.h) +
+            ", not at the desktop's " + std::to_string(Desktop.w) + "x" + std::to_string(Desktop.h);
+    return false;
+  }
+  return true;
+}
 
 void TPrimarySurface::FillColor(uint32_t Color) {
   SDL_Surface* Surface = SDL_GetWindowSurface(Window_.Handle());
@@ -82,21 +99,7 @@ void TPrimarySurface::FillColor(uint32_t Color) {
   SDL_UpdateWindowSurface(Window_.Handle());
 }
 
-bool TPrimarySurface::Lock(TSurfaceDesc& Desc) {
-  SDL_Surface* Surface = SDL_GetWindowSurface(Window_.Handle());
-  if (!Surface || Surface->format->BytesPerPixel != 4 || SDL_LockSurface(Surface) != 0) return false;
-  Desc.Surface = static_cast<uint32_t*>(Surface->pixels);
-  Desc.Pitch = Surface->pitch;
-  return true;
-}
-
-void TPrimarySurface::Unlock() {
-  SDL_Surface* Surface = SDL_GetWindowSurface(Window_.Handle());
-  if (Surface) SDL_UnlockSurface(Surface);
-  SDL_UpdateWindowSurface(Window_.Handle());
-}
-
-void TPrimarySurface::BltFast(int32_t X, int32_t Y, const TMemorySurface& Source, const TRect& R) {
+void TPrimarySurface::BltFast(int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) {
   SDL_Surface* Surface = SDL_GetWindowSurface(Window_.Handle());
   if (!Surface) return;
   int32_t Left = 0, Top = 0;
@@ -114,8 +117,8 @@ void TPrimarySurface::BltFast(int32_t X, int32_t Y, const TMemorySurface& Source
   }
   Part.Left = std::max(Part.Left, 0);
   Part.Top = std::max(Part.Top, 0);
-  Part.Right = std::min({Part.Right, Source.Width(), Part.Left + (Surface->w - DestX)});
-  Part.Bottom = std::min({Part.Bottom, Source.Height(), Part.Top + (Surface->h - DestY)});
+  Part.Right = std::min({Part.Right, Source.Width, Part.Left + (Surface->w - DestX)});
+  Part.Bottom = std::min({Part.Bottom, Source.Height, Part.Top + (Surface->h - DestY)});
   if (Part.Right <= Part.Left || Part.Bottom <= Part.Top) return;
   const int32_t Width = Part.Right - Part.Left, Height = Part.Bottom - Part.Top;
 
@@ -128,7 +131,7 @@ void TPrimarySurface::BltFast(int32_t X, int32_t Y, const TMemorySurface& Source
       std::memcpy(Destination + static_cast<ptrdiff_t>(Row) * Surface->pitch, Source.Row(Part.Top + Row) + Part.Left,
                   static_cast<size_t>(Width) * 4);
   } else {
-    SDL_ConvertPixels(Width, Height, SDL_PIXELFORMAT_RGB888, From, Source.PitchBytes(), Surface->format->format,
+    SDL_ConvertPixels(Width, Height, SDL_PIXELFORMAT_RGB888, From, Source.PitchBytes, Surface->format->format,
                       Destination, Surface->pitch);
   }
   if (SDL_MUSTLOCK(Surface)) SDL_UnlockSurface(Surface);

@@ -1,13 +1,15 @@
 // The display service: the desktop's mode, the switch to a full-screen mode and back, and the
-// primary surface, which is the screen as seen through the form's window. Only the mode switch
-// reports failure: it takes a mode only from the display's own list, exactly as asked for, and
-// checks afterwards that the display really runs in it.
+// primary surface, which is the screen as seen through the form's window. A desktop mode that
+// cannot be read throws TDisplayError with the display's reason. The mode switch takes a mode only
+// from the display's own list, exactly as asked for, and checks afterwards that the display really
+// runs in it; the way back checks that the desktop's mode is back. Both return false on failure.
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
-#include "frame/memory_surface.h"
 #include "platform/sdl_window.h"
 #include "raster/display_surface.h"
 
@@ -25,6 +27,11 @@ struct TDisplayMode {
 int32_t FindDisplayMode(const std::vector<TDisplayMode>& Modes, int32_t Width, int32_t Height,
                         int32_t BytesPerPixel, int32_t RefreshRate);
 
+class TDisplayError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class TDirectDraw {
  public:
   TDirectDraw() = default;  // the default display
@@ -34,19 +41,20 @@ class TDirectDraw {
   // the display does not run in it afterwards.
   bool SetDisplayMode(TWindow& Window, int32_t Width, int32_t Height, int32_t BytesPerPixel,
                       int32_t RefreshRate);
-  // Leaves full screen: the desktop's mode comes back.
-  void RestoreDisplayMode(TWindow& Window);
+  // Leaves full screen: the desktop's mode comes back. False, with the reason, when it does not.
+  bool RestoreDisplayMode(TWindow& Window, std::string& Error);
+
+ private:
+  bool Switched_ = false;  // the window went full screen: there is a mode to put back
 };
 
 // The screen, restricted to what the window covers: coordinates are screen coordinates, turned
 // into window coordinates for the copy; whatever falls outside the window is not written.
-class TPrimarySurface final : public TDisplaySurface {
+class TPrimarySurface final : public TScreenSurface {
  public:
   explicit TPrimarySurface(TWindow& Window) : Window_(Window) {}
   void FillColor(uint32_t Color) override;
-  bool Lock(TSurfaceDesc& Desc) override;
-  void Unlock() override;
-  void BltFast(int32_t X, int32_t Y, const TMemorySurface& Source, const TRect& R) override;
+  void BltFast(int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) override;
 
  private:
   TWindow& Window_;

@@ -112,6 +112,7 @@ int32_t TMediaPlayer::Position() {
 }
 
 int32_t TMediaPlayer::Length() {
+  // The error the original's player raised, in its words.
   if (!Open_) throw TMediaPlayerError("No MCI device open");
   return LengthMs_;
 }

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "overlays/music_position.h"
-#include "platform/mpg123_decoder.h"
+#include "music/mp3_decoder.h"
 
 class TMediaPlayerError : public std::runtime_error {
  public:

@@ -1,6 +1,6 @@
 // The messages the main thread takes in, translated from SDL's event queue: the window's close
-// request (or SIGINT/SIGTERM, which SDL turns into a quit), a key, a repaint, the timer's tick and
-// a frame clock's request to run something on the main thread. Timer and Synchronize may be posted
+// request, a key, a repaint, the timer's tick and a frame clock's request to run something on the
+// main thread. (Signals do not come this way: termination_signals.h has its own handlers.) Timer and Synchronize may be posted
 // from any thread; a timer tick that is still queued is not queued a second time.
 #pragma once
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -25,16 +26,22 @@ static_assert(std::atomic<pid_t>::is_always_lock_free, "shared with a child proc
 // us from inside SDL). Shared memory, so the child's write is seen here.
 std::atomic<pid_t>* NewestChild = nullptr;
 
-void KillShownBox() {
-  if (!BoxShown || !NewestChild) return;
+// The process id of the box that was killed, 0 when none was shown.
+pid_t KillShownBox() {
+  if (!BoxShown || !NewestChild) return 0;
   const pid_t Child = NewestChild->load();
-  if (Child > 0) kill(Child, SIGKILL);
+  if (Child <= 0) return 0;
+  kill(Child, SIGKILL);
+  return Child;
 }
 
 void OnTerminationSignal(int) {
   Requested = true;
-  KillShownBox();
-  if (!Orderly) _exit(ExitOnSignal);
+  const pid_t Box = KillShownBox();
+  if (Orderly) return;  // SDL, waiting for the box, collects it
+  // Collected here, or it would stay a zombie until init got round to it.
+  if (Box > 0) waitpid(Box, nullptr, 0);
+  _exit(ExitOnSignal);
 }
 
 // Runs in every child we fork, SDL's message box included.

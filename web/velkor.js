@@ -1,15 +1,11 @@
 // The platform layer of the web build: loads the drawing core (velkor_core.wasm) and the music,
-// showing how far it is, asks "Fullscreen?", then draws frames on an absolute 60 Hz schedule into
+// showing how far it is, asks "Fullscreen?", then draws frames on the core's absolute schedule (60 a second) into
 // the canvas while the audio element plays, until the music ends, Escape is pressed or the page is
 // left. The canvas is shown as large as the window allows. The page stores nothing. window.velkor
 // (and the body's data-state / data-frame) shows what it is doing.
 // The page names the two files (the canvas's data-core, the audio's data-src); the one-file page
 // names them as data: URLs, so the same code loads them there without a network.
 import createVelkorCore from './velkor_core.mjs';
-
-const ViewWidth = 800;
-const ViewHeight = 600;
-const FramesPerSecond = 60;
 
 const loading = document.getElementById('loading');
 const loadingText = document.getElementById('loading-text');
@@ -27,6 +23,9 @@ window.velkor = velkor;
 
 let core = null;
 let image = null;
+// The view's shape in its smallest whole numbers (4:3) and the frame rate, from the core once loaded.
+let aspect = null;
+let framesPerSecond = 0;
 let clockStart = 0;
 let framesDue = 0;
 
@@ -98,18 +97,19 @@ async function loadMusic() {
   });
 }
 
-// The largest 4:3 picture the window holds, centred. Measured in device pixels so that it is
-// exactly 4:3 and starts on a whole pixel: every pixel of the frame is then a square of the same
-// size, kept sharp by the pixelated scaling.
+// The largest picture of the view's shape that the window holds, centred. Measured in device
+// pixels so that it has exactly that shape and starts on a whole pixel: every pixel of the frame is
+// then a square of the same size, kept sharp by the pixelated scaling.
 function fitView() {
+  if (!aspect) return;
   const ratio = window.devicePixelRatio || 1;
   const width = Math.round(window.innerWidth * ratio);
   const height = Math.round(window.innerHeight * ratio);
-  const unit = Math.max(1, Math.min(Math.floor(width / 4), Math.floor(height / 3)));
-  view.style.width = `${(4 * unit) / ratio}px`;
-  view.style.height = `${(3 * unit) / ratio}px`;
-  view.style.left = `${Math.floor((width - 4 * unit) / 2) / ratio}px`;
-  view.style.top = `${Math.floor((height - 3 * unit) / 2) / ratio}px`;
+  const unit = Math.max(1, Math.min(Math.floor(width / aspect.width), Math.floor(height / aspect.height)));
+  view.style.width = `${(aspect.width * unit) / ratio}px`;
+  view.style.height = `${(aspect.height * unit) / ratio}px`;
+  view.style.left = `${Math.floor((width - aspect.width * unit) / 2) / ratio}px`;
+  view.style.top = `${Math.floor((height - aspect.height * unit) / 2) / ratio}px`;
 }
 
 // A move to a screen of another pixel density need not resize the window: refit then too.
@@ -140,14 +140,14 @@ function present() {
   document.body.dataset.frame = String(velkor.frame);
 }
 
-// Frame k (from 0) is due at clockStart + k / 60 s. Every overdue frame is drawn, one after
+// Frame k (from 0) is due at clockStart + k / framesPerSecond s. Every overdue frame is drawn, one after
 // another, and only the last is presented: late ticks never skip a frame of the animation.
 function tick() {
   if (velkor.state !== 'playing') return;
   const now = performance.now();
   let drawn = 0;
   try {
-    while (clockStart + (framesDue * 1000) / FramesPerSecond <= now) {
+    while (clockStart + (framesDue * 1000) / framesPerSecond <= now) {
       [velkor.length, velkor.position] = readMusic();
       core._VelkorSetMusic(velkor.length, velkor.position);
       core._VelkorRenderFrame();
@@ -186,7 +186,7 @@ function end(state = 'ended') {
   music.pause();
   if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   context.fillStyle = '#000';
-  context.fillRect(0, 0, ViewWidth, ViewHeight);
+  context.fillRect(0, 0, view.width, view.height);
 }
 
 function ask() {
@@ -240,8 +240,14 @@ async function main() {
     return;
   }
   core._VelkorSetDecimalSeparator(decimalSeparator().charCodeAt(0));
-  image = new ImageData(new Uint8ClampedArray(core.HEAPU8.buffer, core._VelkorFrameRGBA(), ViewWidth * ViewHeight * 4),
-                        ViewWidth, ViewHeight);
+  view.width = core._VelkorViewWidth();
+  view.height = core._VelkorViewHeight();
+  const common = (a, b) => (b === 0 ? a : common(b, a % b));
+  const divisor = common(view.width, view.height);
+  aspect = { width: view.width / divisor, height: view.height / divisor };
+  framesPerSecond = core._VelkorFramesPerSecond();
+  image = new ImageData(new Uint8ClampedArray(core.HEAPU8.buffer, core._VelkorFrameRGBA(), view.width * view.height * 4),
+                        view.width, view.height);
   ask();
 }
 

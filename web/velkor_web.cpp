@@ -9,15 +9,13 @@
 
 #include "frame/frame_cycle.h"
 #include "frame/frame_export.h"
+#include "frame/frame_timing.h"
 #include "frame/memory_surface.h"
 #include "overlays/decimal_separator.h"
 #include "overlays/music_position.h"
-#include "raster/integer_arithmetic.h"
+#include "raster/view_size.h"
 
 namespace {
-
-constexpr int32_t ViewWidth = 800;
-constexpr int32_t ViewHeight = 600;
 
 // The audio element's length and position as the page last reported them.
 class TPagePlayer final : public TMusicPosition {
@@ -44,6 +42,17 @@ char HashText[17];
 
 extern "C" {
 
+// The view's size and the frame rate: the page asks for them instead of keeping copies.
+EMSCRIPTEN_KEEPALIVE int32_t VelkorViewWidth() { return ViewWidth; }
+EMSCRIPTEN_KEEPALIVE int32_t VelkorViewHeight() { return ViewHeight; }
+EMSCRIPTEN_KEEPALIVE int32_t VelkorFramesPerSecond() { return FramesPerSecond; }
+
+// The music clock the capture tool draws frame Frame with (frame_timing.h), for the frame checks.
+EMSCRIPTEN_KEEPALIVE int32_t VelkorFrameStartMs(int32_t Frame) { return static_cast<int32_t>(FrameStartMs(Frame)); }
+EMSCRIPTEN_KEEPALIVE int32_t VelkorCapturePositionMs(int32_t Frame, int32_t LengthMs) {
+  return static_cast<int32_t>(CapturePositionMs(Frame, LengthMs));
+}
+
 // What the music clock reads in the frames drawn from now on.
 EMSCRIPTEN_KEEPALIVE void VelkorSetMusic(int32_t LengthMs, int32_t PositionMs) { Player.Set(LengthMs, PositionMs); }
 
@@ -54,7 +63,7 @@ EMSCRIPTEN_KEEPALIVE void VelkorSetDecimalSeparator(char Separator) { SetDecimal
 EMSCRIPTEN_KEEPALIVE void VelkorRenderFrame() { RenderFrame(BackBuffer, &Player); }
 
 // The number of the frame in the back buffer (0 before the first).
-EMSCRIPTEN_KEEPALIVE int32_t VelkorFrameCount() { return WrapSub(FrameCount, 1); }
+EMSCRIPTEN_KEEPALIVE int32_t VelkorFrameCount() { return LastRenderedFrame(); }
 
 // The back buffer as canvas image data: R, G, B, 255 per pixel, rows top to bottom. Valid until the
 // next call; only the frame that is presented needs converting. Wasm is little-endian: a pixel

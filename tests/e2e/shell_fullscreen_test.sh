@@ -56,6 +56,15 @@ end_case() {
 # Escape without a window manager; the other ways with one.
 end_case Escape
 
+# A mode that cannot be put back is said on stderr; the exit code stays that of the end.
+VK_WRAP="env LD_PRELOAD=$VELKOR_DISPLAY_FAULTS VELKOR_DISPLAY_FAULT=restore-mode" answer_yes "$demo"
+xdotool key --window "$(vk_find_window)" Escape
+vk_wait_exit 10
+[ "$vk_status" -eq 0 ] || fail "a mode that cannot be put back: exit $vk_status, not 0"
+grep -q "velkor: the desktop's display mode could not be put back: injected: the mode switch back was refused" "$work/stderr" ||
+  fail "a mode that cannot be put back is not said on stderr"
+echo "ok   full screen, the mode cannot be put back: said on stderr, exit 0"
+
 vk_start_openbox
 for how in "the music's end" "close request"; do end_case "$how"; done
 

@@ -31,6 +31,18 @@ for depth in 24 16; do
     [ "$vk_status" -eq 0 ] || fail "Cancel: exit $vk_status, not 0"
     grep -q 'velkor:' "$work/stderr" && fail "Cancel printed a message"
     [ -z "$(xdotool search --classname velkor 2>/dev/null)" ] || fail "a window is left after Cancel"
+
+    # A desktop mode that cannot be read: the start ends with the display's reason, exit code 1.
+    VK_WRAP="env LD_PRELOAD=$VELKOR_DISPLAY_FAULTS VELKOR_DISPLAY_FAULT=desktop-mode" vk_start_velkor "$demo"
+    vk_box_click "$(vk_find_box "Velkor by Nubo")" 1
+    reason="cannot read the display's mode: injected: the display does not answer"
+    xdotool key --window "$(vk_find_box velkor)" Return 2>/dev/null
+    vk_wait_exit 10
+    [ "$vk_status" -eq 1 ] || fail "unreadable desktop mode: exit $vk_status, not 1"
+    grep -qF "velkor: $reason" "$work/stderr" || fail "unreadable desktop mode: no reason on stderr"
+    if grep -q 'bit color mode detected' "$work/stderr"; then fail "unreadable desktop mode: taken for a 0-bit display"; fi
+    vk_no_leftovers "$demo" tune1_g.mp3
+    echo "ok   an unreadable desktop mode ends the start with \"$reason\" and exit code 1"
   fi
 
   # Yes, where the only mode is the 1024 x 768 desktop: a silent end with exit code 1.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SIGINT, SIGTERM and SIGHUP at every moment of a run: each ends the program within half a second
-# with exit code 0, and leaves no window, no box, no process (SDL draws boxes in a child process)
-# and no switched display mode behind. A SIGKILL while a box is shown takes the box's process too.
+# with exit code 0, and leaves no window, no box, no process (SDL draws boxes in a child process,
+# which the program collects: not even a zombie is left for init) and no switched display mode. A SIGKILL while a box is shown takes the box's process too.
 # Prints the table of moments x signals with the measured times. The full-screen moment needs the
 # dummy Xorg server (root); without it that row is reported skipped and the script exits 77.
 source "$(dirname "$0")/lib.sh"
@@ -43,10 +43,13 @@ reach() {
 
 # cell MOMENT SIGNAL [SCREEN]: one run; SCREEN is the mode the display must show afterwards.
 cell() {
-  local moment=$1 signal=$2 screen=${3:-} listing sent elapsed
+  local moment=$1 signal=$2 screen=${3:-} listing sent elapsed box_process=""
   listing=$(ls -A "$work/tune")
   reach "$moment"
   kill -0 "$vk_pid" 2>/dev/null || fail "$moment: the program ended before the signal"
+  case $moment in
+    *box | question) box_process=$(pgrep -P "$vk_pid" | head -n 1) || fail "$moment: no child process draws the box" ;;
+  esac
   vk_stamp sent
   kill -"$signal" "$vk_pid"
   vk_wait_exit 10
@@ -54,6 +57,9 @@ cell() {
   printf '%-13s %-4s exit %s %5d ms\n' "$moment" "$signal" "$vk_status" "$elapsed" >>"$table"
   [ "$vk_status" -eq 0 ] || fail "$moment, SIG$signal: exit code $vk_status, not 0"
   [ "$elapsed" -le "$limit_ms" ] || fail "$moment, SIG$signal: ended after $elapsed ms (limit $limit_ms)"
+  if [ -n "$box_process" ] && [ -e "/proc/$box_process" ]; then
+    fail "$moment, SIG$signal: the box's process $box_process is left ($(grep '^State' "/proc/$box_process/status"))"
+  fi
   vk_no_leftovers "$dir" "$(ls -A "$dir")"
   [ "$(ls -A "$work/tune")" = "$listing" ] || fail "$moment, SIG$signal: files changed"
   [ -z "$screen" ] || [ "$(vk_screen_size)" = "$screen" ] ||

@@ -52,4 +52,5 @@ vk_pids+=($!)
 vk_wait_for 5 grep -q 'port [0-9]' "$work/server.log" || fail "the HTTP server did not start: $(cat "$work/server.log")"
 port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/server.log")
 
-node "$VELKOR_SOURCE/web/test/page_test.mjs" "http://127.0.0.1:$port" "$capture" "$tool" "$work/alone/velkor.html" "$work/native"
+node "$VELKOR_SOURCE/web/test/page_test.mjs" "http://127.0.0.1:$port" "$capture" "$tool" "$work/alone/velkor.html" "$work/native" \
+  "$web/site"

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks the layering of the source tree: every project include must point to the same folder or
-to a layer below it, SDL and mpg123 headers appear only in platform/, and every folder with C++
-sources is a known layer. Prints the arrows between folders, then one line per violation.
+to a layer below it, no header declares a class of a layer it may not see (a forward declaration
+hides an arrow from the include check), SDL headers appear only in platform/ (and in the
+benchmarks' peer), mpg123's only in music/, and every folder with C++ sources is a known layer.
+Prints the arrows between folders, then one line per violation.
 
 Usage: check_layers.py [--expect-failures N] ROOT
 Exit 0 when the tree is clean (or, with --expect-failures, when exactly N violations were found).
@@ -19,9 +21,10 @@ ALLOWED = {
     "scene": {"raster"},
     "overlays": {"raster", "font", "scene"},
     "frame": DRAWING,
-    "platform": FRAME,
-    "app": FRAME | {"platform"},
-    "tools/capture": FRAME | {"platform"},
+    "music": set(),
+    "platform": FRAME | {"music"},
+    "app": FRAME | {"music", "platform"},
+    "tools/capture": FRAME | {"music"},
     "tools/tune": set(),
     "web": FRAME,
     "tests": None,
@@ -29,8 +32,14 @@ ALLOWED = {
 }
 # Headers a folder may include from a layer it may otherwise not see in full.
 NARROW = {("overlays", "scene"): {"scene/timeline.h"}}
-PLATFORM_HEADER = re.compile(r'#\s*include\s*<(SDL[^>]*|mpg123\.h)>')
+# Which folders may include a library's headers.
+LIBRARY_HEADERS = [
+    (re.compile(r'#\s*include\s*<SDL[^>]*>'), {"platform", "bench"}, "SDL header outside platform/"),
+    (re.compile(r'#\s*include\s*<(mpg123|fmt123)\.h>'), {"music"}, "mpg123 header outside music/"),
+]
 PROJECT_INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')
+CLASS_DEFINITION = re.compile(r'^\s*(?:class|struct)\s+(\w+)(?:\s+final)?\s*(?::[^;{]*)?\{', re.M)
+FORWARD_DECLARATION = re.compile(r'^\s*(?:class|struct)\s+(\w+)\s*;', re.M)
 
 
 def layer_of(parts):
@@ -40,23 +49,41 @@ def layer_of(parts):
     return parts[0] if len(parts) > 1 else None
 
 
-def check(root):
-    edges, violations = {}, []
-    sources = [p for p in root.rglob("*") if p.suffix in (".h", ".cpp") and p.is_file()]
-    for path in sorted(sources):
+def sources_of(root):
+    """(relative path, layer, text) of every C++ source in a known place of the tree."""
+    for path in sorted(p for p in root.rglob("*") if p.suffix in (".h", ".cpp") and p.is_file()):
         relative = path.relative_to(root)
         # Build trees, hidden folders and this check's own broken fixture are not sources.
         if relative.parts[0].startswith(("build", ".")) or relative.parts[:2] == ("tests", "layers"):
             continue
         folder = layer_of(relative.parts)
-        if folder is None:
-            continue
+        if folder is not None:
+            yield relative, folder, path.read_text(errors="replace")
+
+
+def check(root):
+    edges, violations = {}, []
+    sources = list(sources_of(root))
+    # The layer each class is defined in, to judge the forward declarations by.
+    defined_in = {}
+    for _, folder, text in sources:
+        for name in CLASS_DEFINITION.findall(text):
+            defined_in.setdefault(name, folder)
+    for relative, folder, text in sources:
         if folder not in ALLOWED:
             violations.append(f"{relative}: folder {folder}/ is not a known layer")
             continue
-        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
-            if PLATFORM_HEADER.search(line) and folder != "platform":
-                violations.append(f"{relative}:{number}: SDL or mpg123 header outside platform/")
+        allowed = ALLOWED[folder]
+        for match in FORWARD_DECLARATION.finditer(text):
+            owner = defined_in.get(match.group(1))
+            if allowed is not None and owner not in (None, folder) and owner not in allowed:
+                number = text.count("\n", 0, match.start()) + 1
+                violations.append(f"{relative}:{number}: {folder}/ declares {match.group(1)} of {owner}/ "
+                                  f"(against the layers)")
+        for number, line in enumerate(text.splitlines(), 1):
+            for pattern, folders, message in LIBRARY_HEADERS:
+                if pattern.search(line) and folder not in folders:
+                    violations.append(f"{relative}:{number}: {message}")
             match = PROJECT_INCLUDE.search(line)
             if not match:
                 continue
@@ -64,7 +91,6 @@ def check(root):
             if to is None or to == folder:
                 continue
             edges.setdefault((folder, to), []).append(f"{relative}:{number}")
-            allowed = ALLOWED[folder]
             if allowed is not None and to not in allowed:
                 violations.append(f"{relative}:{number}: {folder}/ includes {match.group(1)} (against the layers)")
             elif match.group(1) not in NARROW.get((folder, to), {match.group(1)}):

@@ -22,7 +22,7 @@ void ResetFrameCycle() {
 }
 
 // A surface whose Lock delivers a pitch that changes from call to call.
-class TChangingPitchSurface final : public TDisplaySurface {
+class TChangingPitchSurface final : public TLockableSurface {
  public:
   TMemorySurface First{800, 600, 3328};
   // Tall enough for rows 832 pixels apart: the table built from the first pitch stays in force.
@@ -34,7 +34,6 @@ class TChangingPitchSurface final : public TDisplaySurface {
     Current().Unlock();
     ++Locks;
   }
-  void BltFast(int32_t, int32_t, const TMemorySurface&, const TRect&) override {}
   TMemorySurface& Current() { return Locks == 0 ? First : Second; }
 };
 

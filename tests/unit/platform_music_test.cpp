@@ -1,5 +1,5 @@
 #include "platform/heard_frames.h"
-#include "platform/mpg123_decoder.h"
+#include "music/mp3_decoder.h"
 #include "platform/sdl_media_player.h"
 
 #include <gtest/gtest.h>

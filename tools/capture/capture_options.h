@@ -11,10 +11,6 @@
 
 #include "frame/frame_scaling.h"
 
-// The frames the demo draws.
-constexpr int32_t CaptureWidth = 800;
-constexpr int32_t CaptureHeight = 600;
-
 struct TCaptureOptions {
   int32_t From = 1;
   std::optional<int32_t> To;

@@ -1,18 +1,11 @@
 // The capture's stand-in for the media player: Length is fixed and Position follows the frame
-// being drawn as if the music had started with frame 1: min(Length, floor((F - 1) * 1000 / 60)).
+// being drawn as if the music had started with frame 1 (CapturePositionMs).
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
+#include "frame/frame_timing.h"
 #include "overlays/music_position.h"
-
-constexpr int64_t CapturePositionMs(int64_t Frame, int64_t LengthMs) {
-  return std::min(LengthMs, (Frame - 1) * 1000 / 60);
-}
-
-// The frame in which the demo ends: the first whose Position reaches Length.
-constexpr int64_t LastFrameForLength(int64_t LengthMs) { return (LengthMs * 60 + 999) / 1000 + 1; }
 
 class TCapturePlayer final : public TMusicPosition {
  public:

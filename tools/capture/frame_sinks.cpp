@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "frame/frame_export.h"
+#include "frame/frame_timing.h"
 #include "tools/capture/png_writer.h"
 
 namespace {
@@ -125,7 +126,8 @@ class TVideoSink final : public TFrameSink {
 
 std::string Seconds(int64_t Frames) {
   char Text[32];
-  std::snprintf(Text, sizeof Text, "%" PRId64 ".%06" PRId64, Frames / 60, Frames % 60 * 1000000 / 60);
+  std::snprintf(Text, sizeof Text, "%" PRId64 ".%06" PRId64, Frames / FramesPerSecond,
+                Frames % FramesPerSecond * 1000000 / FramesPerSecond);
   return Text;
 }
 
@@ -149,12 +151,13 @@ std::unique_ptr<TFrameSink> MakeHashSink() { return std::make_unique<THashSink>(
 
 std::vector<std::string> VideoArguments(const TVideoRequest& Request, const std::string& Temporary) {
   const int64_t Frames = int64_t{Request.To} - Request.From + 1;
+  const std::string Rate = std::to_string(FramesPerSecond);
   std::vector<std::string> Arguments = {"-hide_banner", "-nostats", "-loglevel", "error", "-y",
                                         "-f", "rawvideo", "-pix_fmt", "bgr0", "-video_size",
                                         std::to_string(Request.Width) + "x" + std::to_string(Request.Height),
-                                        "-framerate", "60", "-i", "pipe:0"};
+                                        "-framerate", Rate, "-i", "pipe:0"};
   if (Request.Music) {
-    // Frame F is shown at (F - 1) / 60 s of the music; the audio covers exactly the frames' time.
+    // Frame F is shown at FrameStartMs(F) of the music; the audio covers exactly the frames' time.
     Arguments.insert(Arguments.end(), {"-ss", Seconds(Request.From - 1), "-t", Seconds(Frames), "-i", *Request.Music});
   }
   Arguments.insert(Arguments.end(), {"-map", "0:v:0"});
@@ -172,7 +175,7 @@ std::vector<std::string> VideoArguments(const TVideoRequest& Request, const std:
     Arguments.insert(Arguments.end(), {"-f", Matroska ? "matroska" : "mp4"});
     if (!Matroska) Arguments.insert(Arguments.end(), {"-movflags", "+faststart"});
   }
-  Arguments.insert(Arguments.end(), {"-r", "60", Temporary});
+  Arguments.insert(Arguments.end(), {"-r", Rate, Temporary});
   return Arguments;
 }
 

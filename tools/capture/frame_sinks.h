@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frame/memory_surface.h"
+#include "raster/view_size.h"
 #include "tools/capture/ffmpeg_process.h"
 
 class TFrameSink {
@@ -28,7 +29,7 @@ struct TVideoRequest {
   std::string Output;
   std::optional<std::string> Music;
   int32_t From = 1, To = 1;
-  int32_t Width = 800, Height = 600;  // of the pictures the sink is given
+  int32_t Width = ViewWidth, Height = ViewHeight;  // of the pictures the sink is given
   bool Lossless = false, Force = false, KeepPartial = false;
 };
 

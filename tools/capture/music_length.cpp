@@ -1,6 +1,6 @@
 #include "tools/capture/music_length.h"
 
-#include "platform/mpg123_decoder.h"
+#include "music/mp3_decoder.h"
 
 bool ReadMusicLengthMs(const std::string& Path, int64_t& LengthMs, std::string& Error) {
   int32_t Length = 0;

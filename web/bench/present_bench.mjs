@@ -8,12 +8,13 @@
 // Usage: node web/bench/present_bench.mjs [SITE_DIR] [PASSES]   (SITE_DIR: build-web/site)
 import { resolve } from 'node:path';
 
-import { FrameBytes, loadCore } from '../node_core.mjs';
+import { frameBytes, loadCore, renderFrame } from '../node_core.mjs';
 
 const site = resolve(process.argv[2] || 'build-web/site');
 const passes = Number(process.argv[3] || 5);
 const Frames = 3000;
 const core = await loadCore(site);
+const FrameBytes = frameBytes(core);
 const scalar = core._VelkorFrameRGBAScalar;
 // The floor's copy goes into the scalar conversion's buffer, which that conversion then rewrites.
 const copyTarget = scalar ? scalar() : 0;
@@ -21,9 +22,8 @@ const copyTarget = scalar ? scalar() : 0;
 function pass() {
   const total = { draw: 0, convert: 0, scalar: 0, copy: 0 };
   for (let frame = 1; frame <= Frames; ++frame) {
-    core._VelkorSetMusic(150000, Math.floor(((frame - 1) * 1000) / 60));
     const started = performance.now();
-    core._VelkorRenderFrame();
+    renderFrame(core, frame, 150000);
     const drawn = performance.now();
     const fast = core._VelkorFrameRGBA();
     const converted = performance.now();

@@ -5,7 +5,7 @@
 // the reference itself is checked in the browser, where the page's canvas is compared with the
 // native frames. Exit 1 when they disagree.
 // Usage: node frame_hashes.mjs SITE_DIR FROM TO [LENGTH_MS]
-import { FrameBytes, loadCore, renderFrame } from '../node_core.mjs';
+import { frameBytes, loadCore, renderFrame } from '../node_core.mjs';
 
 const [site, fromText, toText, lengthText = '0'] = process.argv.slice(2);
 if (!site || !fromText || !toText) {
@@ -14,6 +14,7 @@ if (!site || !fromText || !toText) {
 }
 const [from, to, length] = [fromText, toText, lengthText].map(Number);
 const core = await loadCore(site);
+const FrameBytes = frameBytes(core);
 
 const hashText = (pointer) => String.fromCharCode(...core.HEAPU8.subarray(pointer, pointer + 16));
 const started = performance.now();

@@ -2,10 +2,11 @@
 // resizes) and compares what the canvas shows with what the native capture tool renders for the
 // same frame: in a window, in a large window, on a phone-sized touch screen, in full screen, and
 // the one-file page opened from the disk with no network.
-// Usage: node page_test.mjs BASE_URL CAPTURE_BINARY E2E_TOOL ONE_FILE NATIVE_HASHES
+// Usage: node page_test.mjs BASE_URL CAPTURE_BINARY E2E_TOOL ONE_FILE NATIVE_HASHES SITE_DIR
 // BASE_URL serves three copies of the page: play/ (twenty seconds of music), short/ (a second and a
 // half) and silent/ (no music file). ONE_FILE is the one-file page, alone in its folder;
-// NATIVE_HASHES the capture's "N hash" lines for frames 1 to 3000 without a countdown.
+// NATIVE_HASHES the capture's "N hash" lines for frames 1 to 3000 without a countdown; SITE_DIR the
+// built site, whose core (loaded in node) gives the frame rate and the capture's music clock.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -13,11 +14,19 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
-const [baseUrl, capture, tool, oneFile, nativeHashesFile] = process.argv.slice(2);
-if (!baseUrl || !capture || !tool || !oneFile || !nativeHashesFile) {
-  console.error('usage: node page_test.mjs BASE_URL CAPTURE_BINARY E2E_TOOL ONE_FILE NATIVE_HASHES');
+import { loadCore } from '../node_core.mjs';
+
+const [baseUrl, capture, tool, oneFile, nativeHashesFile, site] = process.argv.slice(2);
+if (!baseUrl || !capture || !tool || !oneFile || !nativeHashesFile || !site) {
+  console.error('usage: node page_test.mjs BASE_URL CAPTURE_BINARY E2E_TOOL ONE_FILE NATIVE_HASHES SITE_DIR');
   process.exit(2);
 }
+const core = await loadCore(site);
+const framesPerSecond = core._VelkorFramesPerSecond();
+const view = { width: core._VelkorViewWidth(), height: core._VelkorViewHeight() };
+// The view's shape in its smallest whole numbers (4:3).
+const common = (a, b) => (b === 0 ? a : common(b, a % b));
+const aspect = { width: view.width / common(view.width, view.height), height: view.height / common(view.width, view.height) };
 
 const failures = [];
 function check(condition, text) {
@@ -30,7 +39,8 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // be drawn in between; the pixels' R, G, B bytes come back as base64, as the capture hashes them.
 function readCanvas() {
   const { frame, length, position, state } = window.velkor;
-  const pixels = document.getElementById('view').getContext('2d').getImageData(0, 0, 800, 600).data;
+  const view = document.getElementById('view');
+  const pixels = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
   const rgb = new Uint8Array((pixels.length / 4) * 3);
   for (let i = 0, j = 0; i < pixels.length; i += 4, j += 3) rgb.set(pixels.subarray(i, i + 3), j);
   let text = '';
@@ -50,10 +60,10 @@ function canvasHash(seen) {
   return run(tool, ['hash', file]);
 }
 
-// The native frame with the same remaining music time as the page's: the capture's position is
-// floor((N - 1) * 1000 / 60), so a length of that plus the page's remaining time draws the same clock.
+// The native frame with the same remaining music time as the page's: the capture's position is the
+// frame's start time, so a length of that plus the page's remaining time draws the same clock.
 function nativeHash(frame, length, position) {
-  const captureLength = length > 0 ? length - position + Math.floor(((frame - 1) * 1000) / 60) : 0;
+  const captureLength = length > 0 ? length - position + core._VelkorFrameStartMs(frame) : 0;
   return run(capture, ['--from', `${frame}`, '--to', `${frame}`, '--length-ms', `${captureLength}`, '--hash']).split(' ')[1];
 }
 
@@ -98,7 +108,7 @@ async function openServed(folder, state, device = Desktop) {
 }
 
 // Gives the page a moment to follow a resize; whether it did is for checkPicture to say.
-const followed = (page, done) => page.waitForFunction(done, null, { timeout: 3000 }).catch(() => {});
+const followed = (page, done, argument = null) => page.waitForFunction(done, argument, { timeout: 3000 }).catch(() => {});
 
 const waitForState = (page, state, timeout = 10000) =>
   page.waitForFunction((wanted) => window.velkor && window.velkor.state === wanted, state, { timeout });
@@ -116,16 +126,16 @@ const readLayout = (page) => page.evaluate(() => {
   };
 });
 
-// The largest 4:3 picture the window holds, centred, with square pixels that scale without
+// The largest picture of the view's shape (4:3) the window holds, centred, with square pixels that scale without
 // smoothing, and a page that does not scroll. Judged in device pixels, to within one.
 async function checkPicture(page, label) {
   const seen = await readLayout(page);
   const [x, y, width, height, windowWidth, windowHeight] =
     [seen.x, seen.y, seen.width, seen.height, seen.windowWidth, seen.windowHeight].map((value) => value * seen.ratio);
   const near = (a, b) => Math.abs(a - b) <= 1;
-  const square = near(width * 3, height * 4) || near(width * 0.75, height);
+  const square = near(width * aspect.height, height * aspect.width) || near((width * aspect.height) / aspect.width, height);
   const inside = x > -1 && y > -1 && x + width < windowWidth + 1 && y + height < windowHeight + 1;
-  const largest = windowWidth - width < 4 + 1 || windowHeight - height < 3 + 1;
+  const largest = windowWidth - width < aspect.width + 1 || windowHeight - height < aspect.height + 1;
   const centred = near(x, windowWidth - x - width) && near(y, windowHeight - y - height);
   check(square && inside && largest && centred && !seen.scrolls && seen.rendering === 'pixelated',
         `${label}: the picture is the largest 4:3 that fits, centred, pixelated, and the page does not scroll ` +
@@ -161,8 +171,8 @@ async function checkSharpAtTwice(page, label) {
       if (at(x + 1, y) !== colour || at(x, y + 1) !== colour || at(x + 1, y + 1) !== colour) ++blurred;
     }
   }
-  check(seen.width === 1600 && seen.height === 1200 && blurred === 0 && lit > 1000 && barsLit === 0,
-        `${label}: at twice the size every pixel is a sharp 2 x 2 square (${blurred} blurred of 480000, ` +
+  check(seen.width === 2 * view.width && seen.height === 2 * view.height && blurred === 0 && lit > 1000 && barsLit === 0,
+        `${label}: at twice the size every pixel is a sharp 2 x 2 square (${blurred} blurred of ${view.width * view.height}, ` +
         `${lit} lit) and the bars are black (${barsLit} lit pixels)`);
 }
 
@@ -222,7 +232,7 @@ try {
     await checkPicture(page, 'a 1024 x 768 window');
     await compareWithNative(page, 'windowed');
 
-    // The clock against the music: 60 frames for each second the audio element has played. The
+    // The clock against the music: 60 frames (the core's rate) for each second the audio element has played. The
     // test's own animation-frame loop records how many frames each display refresh brought.
     await page.evaluate(() => {
       window.steps = [];
@@ -238,7 +248,7 @@ try {
     await sleep(3000);
     const second = await sample(page);
     const frames = second.frame - first.frame;
-    const expected = (second.time - first.time) * 60;
+    const expected = (second.time - first.time) * framesPerSecond;
     check(second.time > first.time + 2.5, `the music plays (${first.time.toFixed(3)} s to ${second.time.toFixed(3)} s)`);
     check(Math.abs(frames - expected) <= 2,
           `${frames} frames in ${(second.time - first.time).toFixed(3)} s of music (${expected.toFixed(1)} expected)`);
@@ -257,7 +267,7 @@ try {
     });
     await sleep(200);
     const caughtUp = await sample(page);
-    const scheduled = ((caughtUp.now - before.now) * 60) / 1000;
+    const scheduled = ((caughtUp.now - before.now) * framesPerSecond) / 1000;
     check(Math.abs(caughtUp.frame - before.frame - scheduled) <= 2,
           `after a 500 ms stall, ${caughtUp.frame - before.frame} frames in ${(caughtUp.now - before.now).toFixed(0)} ms ` +
           `(${scheduled.toFixed(1)} scheduled)`);
@@ -265,7 +275,7 @@ try {
 
     // A large, wide window: the picture follows, twice the size, between black bars.
     await page.setViewportSize({ width: 1920, height: 1200 });
-    await followed(page, () => document.getElementById('view').getBoundingClientRect().width === 1600);
+    await followed(page, (width) => document.getElementById('view').getBoundingClientRect().width === width, 2 * view.width);
     await checkPicture(page, 'resized to 1920 x 1200');
     await checkSharpAtTwice(page, 'resized to 1920 x 1200');
     await compareWithNative(page, 'large window');

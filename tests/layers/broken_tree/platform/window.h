@@ -1,1 +1,2 @@
 #include "raster/surface.h"
+class TWindow {};

@@ -1,1 +1,2 @@
 #include "platform/window.h"
+class TWindow;

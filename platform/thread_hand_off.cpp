@@ -1,4 +1,4 @@
-#include "platform/sdl_thread.h"
+#include "platform/thread_hand_off.h"
 
 #include <condition_variable>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/mpg123_decoder.h"
+#include "music/mp3_decoder.h"
 
 #include <mpg123.h>
 

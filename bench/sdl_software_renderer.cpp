@@ -1,11 +1,13 @@
-#include "platform/sdl_software_renderer.h"
+#include "bench/sdl_software_renderer.h"
 
 #include <SDL.h>
 
 #include <vector>
 
+#include "raster/view_size.h"
+
 TSoftwareRendererPeer::TSoftwareRendererPeer() {
-  Surface_ = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888);
+  Surface_ = SDL_CreateRGBSurfaceWithFormat(0, ViewWidth, ViewHeight, 32, SDL_PIXELFORMAT_RGB888);
   if (Surface_) Renderer_ = SDL_CreateSoftwareRenderer(Surface_);
 }
 
