@@ -26,7 +26,8 @@ Tautomagic2::~Tautomagic2() {
 void Tautomagic2::Execute() {
   TPerformanceClock Clock;
   const std::function<void()> Frame = [this] { SignalFrame(); };
-  RunFrameClock(Clock, [this, &Frame] { Synchronize(Frame); }, [this] { return Terminated(); });
+  RunFrameClock(
+      Clock, [this, &Frame] { Synchronize(Frame); }, [this] { return Terminated(); });
 }
 
 void Tautomagic2::SignalFrame() { Form1->WMUser(); }

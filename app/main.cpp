@@ -12,8 +12,8 @@
 #include "overlays/decimal_separator.h"
 #include "platform/sdl_application.h"
 #include "platform/sdl_messages.h"
-#include "platform/thread_hand_off.h"
 #include "platform/termination_signals.h"
+#include "platform/thread_hand_off.h"
 
 namespace {
 

@@ -30,15 +30,13 @@ constexpr int32_t FullscreenRefreshRate = FramesPerSecond;
 
 }  // namespace
 
-TForm1::TForm1() : Window(Caption, ViewWidth, ViewHeight), Timer1(100) {
-  MediaPlayer1.Open(MusicFileName);
-}
+TForm1::TForm1() : Window(Caption, ViewWidth, ViewHeight), Timer1(100) { MediaPlayer1.Open(MusicFileName); }
 
 TForm1::~TForm1() { Timer1.Disable(); }
 
 void TForm1::FormCreate() {
-  switch (StartChoiceFor(MessageBox(&Window, "Fullscreen?", Caption, TMessageButtons::YesNoCancel,
-                                    TMessageIcon::Question))) {
+  switch (StartChoiceFor(
+      MessageBox(&Window, "Fullscreen?", Caption, TMessageButtons::YesNoCancel, TMessageIcon::Question))) {
     case TStartChoice::Quit: throw TProgramEnd{0};
     case TStartChoice::FullScreen: Fullscreen = true; break;
     case TStartChoice::Windowed: Fullscreen = false; break;

@@ -41,6 +41,6 @@ double FloorSeconds();
 
 // Reports the benchmark's time per iteration as a multiple of the floor.
 inline void ReportFloorRatio(benchmark::State& State) {
-  State.counters["x_floor"] = benchmark::Counter(
-      FloorSeconds(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  State.counters["x_floor"] =
+      benchmark::Counter(FloorSeconds(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

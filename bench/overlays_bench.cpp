@@ -111,5 +111,7 @@ BENCHMARK(BM_Thumbnail<PlainJulia>)->Name("BM_JuliaThumbnail/plain_loop");
 BENCHMARK(BM_Thumbnail<DrawMandelbrotThumbnail>)->Name("BM_MandelbrotThumbnail");
 BENCHMARK(BM_Thumbnail<PlainMandelbrot>)->Name("BM_MandelbrotThumbnail/plain_loop");
 BENCHMARK(BM_ThumbnailSpeedup<DrawJuliaThumbnail, PlainJulia>)->Name("BM_JuliaSpeedup")->Iterations(3000);
-BENCHMARK(BM_ThumbnailSpeedup<DrawMandelbrotThumbnail, PlainMandelbrot>)->Name("BM_MandelbrotSpeedup")->Iterations(3000);
+BENCHMARK(BM_ThumbnailSpeedup<DrawMandelbrotThumbnail, PlainMandelbrot>)
+    ->Name("BM_MandelbrotSpeedup")
+    ->Iterations(3000);
 BENCHMARK(BM_OverlayPass);

@@ -31,8 +31,8 @@ constexpr int32_t RibbonFrame = 500;
 void CollectTree(TFloatPoint Start, double Angle, double Length, double Spread, double Sway, int32_t Depth,
                  std::vector<TSegment>& Out) {
   const TFloatPoint End = PolarEnd(Start, Angle, Length);
-  const TSegment Line{RoundToInteger(Start.X), RoundToInteger(Start.Y), RoundToInteger(End.X),
-                      RoundToInteger(End.Y), Depth < 2 ? 0xFFFFFFu : 0x00FF00u};
+  const TSegment Line{RoundToInteger(Start.X), RoundToInteger(Start.Y), RoundToInteger(End.X), RoundToInteger(End.Y),
+                      Depth < 2 ? 0xFFFFFFu : 0x00FF00u};
   Out.push_back(Line);
   if (Depth < 2) return;
   CollectTree(End, Angle - Spread, Length / 3, Spread, Sway, Depth - 1, Out);
@@ -44,7 +44,8 @@ void CollectTree(TFloatPoint Start, double Angle, double Length, double Spread, 
 
 void AddQuad(const TQuadCorners& Q, uint32_t Color, std::vector<TPeerVertex>& Out) {
   for (int I : {0, 1, 2, 1, 2, 3})
-    Out.push_back({static_cast<float>(Q[static_cast<size_t>(I)].X), static_cast<float>(Q[static_cast<size_t>(I)].Y), Color});
+    Out.push_back(
+        {static_cast<float>(Q[static_cast<size_t>(I)].X), static_cast<float>(Q[static_cast<size_t>(I)].Y), Color});
 }
 
 // Times ours inside the benchmark loop and reports the peer's best time on the same work beside it.
@@ -56,7 +57,12 @@ void Compare(benchmark::State& State, const std::function<void(TPixel*)>& Ours,
     State.SkipWithError("SDL's software renderer is not available");
     return;
   }
-  const double PeerSeconds = BestSeconds([&] { Theirs(Peer); Peer.Flush(); }, 50);
+  const double PeerSeconds = BestSeconds(
+      [&] {
+        Theirs(Peer);
+        Peer.Flush();
+      },
+      50);
   const double OurSeconds = BestSeconds([&] { Ours(Canvas.Buffer); }, 50);
   for (auto _ : State) {
     Ours(Canvas.Buffer);

@@ -40,8 +40,10 @@ static void BM_Line(benchmark::State& State) {
   const int32_t Length = static_cast<int32_t>(State.range(0));
   const bool XMajor = State.range(1) != 0;
   for (auto _ : State) {
-    if (XMajor) Line(10, 10, 10 + Length, 10 + Length / 3, Canvas.Buffer, 0xFFFFFF);
-    else Line(10, 10, 10 + Length / 3, 10 + Length, Canvas.Buffer, 0xFFFFFF);
+    if (XMajor)
+      Line(10, 10, 10 + Length, 10 + Length / 3, Canvas.Buffer, 0xFFFFFF);
+    else
+      Line(10, 10, 10 + Length / 3, 10 + Length, Canvas.Buffer, 0xFFFFFF);
     benchmark::ClobberMemory();
   }
   State.SetItemsProcessed(State.iterations() * (Length + 1));

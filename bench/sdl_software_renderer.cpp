@@ -31,10 +31,10 @@ void TSoftwareRendererPeer::DrawTriangles(const TPeerVertex* Vertices, int32_t C
   std::vector<SDL_Vertex> Converted(static_cast<size_t>(Count));
   for (int32_t I = 0; I < Count; ++I) {
     const uint32_t C = Vertices[I].Color;
-    Converted[static_cast<size_t>(I)] = SDL_Vertex{
-        {Vertices[I].X, Vertices[I].Y},
-        {static_cast<Uint8>(C >> 16), static_cast<Uint8>(C >> 8), static_cast<Uint8>(C), 255},
-        {0, 0}};
+    Converted[static_cast<size_t>(I)] =
+        SDL_Vertex{{Vertices[I].X, Vertices[I].Y},
+                   {static_cast<Uint8>(C >> 16), static_cast<Uint8>(C >> 8), static_cast<Uint8>(C), 255},
+                   {0, 0}};
   }
   SDL_RenderGeometry(Renderer_, nullptr, Converted.data(), Count, nullptr, 0);
 }

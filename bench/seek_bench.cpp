@@ -35,8 +35,8 @@ void BM_SeekFrames(benchmark::State& State) {
     benchmark::DoNotOptimize(Particles);
   }
   // How many times cheaper than drawing 7000 frames, scaled to this many frames.
-  State.counters["x_cheaper_than_drawing"] = benchmark::Counter(
-      DrawSevenThousandSeconds() * Count / 7000.0, benchmark::Counter::kIsIterationInvariantRate);
+  State.counters["x_cheaper_than_drawing"] =
+      benchmark::Counter(DrawSevenThousandSeconds() * Count / 7000.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ static_assert(sizeof(TGlyphSegment) == 4 && sizeof(TGlyph) == 20);
 inline constexpr std::string_view SpecialChars = "\xC5\xE5\xC4\xE4\xD6\xF6,.?!:'-=+/";
 static_assert(SpecialChars.size() == 16);
 
+// The strokes are aligned in columns, one glyph a row.
+// clang-format off
 // "A".."Z".
 inline constexpr std::array<TGlyph, 26> UpperGlyphs = {{
     {{{ 0, -1,  0,  1}, { 1, -1,  1,  1}, { 0, -1,  1, -1}, { 0,  0,  1,  0}, { 0,  0,  0,  0}}},  // A
@@ -117,3 +119,4 @@ inline constexpr std::array<TGlyph, 16> SpecialGlyphs = {{
     {{{ 0,  0,  2,  0}, { 1, -1,  1,  1}, { 0,  0,  0,  0}, { 0,  0,  0,  0}, { 0,  0,  0,  0}}},  // +
     {{{ 1, -1,  0,  1}, { 0,  1,  0,  1}, { 0,  1,  0,  1}, { 0,  1,  0,  1}, { 0,  1,  0,  1}}},  // /
 }};
+// clang-format on

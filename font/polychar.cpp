@@ -27,16 +27,14 @@ void DrawChar(int32_t X, int32_t Y, char Ch, double Width, double Height, TPixel
 
 // Offsets are formed in extended precision, as the original's floating-point unit did; for cells
 // of a double width times a character count that is the exact product.
-void DrawString(int32_t X, int32_t Y, std::string_view S, double Width, double Height, TPixel Colour,
-                TPixel* Buffer) {
+void DrawString(int32_t X, int32_t Y, std::string_view S, double Width, double Height, TPixel Colour, TPixel* Buffer) {
   S = Drawable(S);
   const Extended Cell = static_cast<Extended>(Width) * 2;
   for (size_t I = 0; I < S.size(); ++I)
     DrawChar(WrapAdd(X, RoundToInteger(static_cast<Extended>(I) * Cell)), Y, S[I], Width, Height, Colour, Buffer);
 }
 
-void DrawStringCentered(int32_t Y, std::string_view S, TPixel Colour, double Width, double Height,
-                        TPixel* Buffer) {
+void DrawStringCentered(int32_t Y, std::string_view S, TPixel Colour, double Width, double Height, TPixel* Buffer) {
   S = Drawable(S);
   const Extended W = Width;
   const Extended Start = static_cast<Extended>(ViewWidth) / 2 - static_cast<Extended>(S.size()) * W;

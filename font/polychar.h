@@ -46,11 +46,9 @@ constexpr const TGlyph* GlyphFor(char Ch) {
 void DrawChar(int32_t X, int32_t Y, char Ch, double Width, double Height, TPixel Colour, TPixel* Buffer);
 
 // Character i (from 0) at X + Round(i * 2 * Width), each offset rounded by itself.
-void DrawString(int32_t X, int32_t Y, std::string_view S, double Width, double Height, TPixel Colour,
-                TPixel* Buffer);
+void DrawString(int32_t X, int32_t Y, std::string_view S, double Width, double Height, TPixel Colour, TPixel* Buffer);
 
 // The cells of S (2 * Width each) centred on the view's middle, x = ViewWidth / 2 (the designed
 // view: a headless run has no display state to read it from). Unlike DrawString's, the colour comes
 // before the sizes.
-void DrawStringCentered(int32_t Y, std::string_view S, TPixel Colour, double Width, double Height,
-                        TPixel* Buffer);
+void DrawStringCentered(int32_t Y, std::string_view S, TPixel Colour, double Width, double Height, TPixel* Buffer);

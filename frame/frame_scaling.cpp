@@ -22,8 +22,8 @@ bool ParseTargetSize(std::string_view Text, int32_t& Width, int32_t& Height) {
   static constexpr struct {
     std::string_view Name;
     int32_t Width, Height;
-  } Named[] = {{"720p", 1280, 720}, {"1080p", 1920, 1080}, {"1440p", 2560, 1440},
-               {"2160p", 3840, 2160}, {"4k", 3840, 2160}};
+  } Named[] = {
+      {"720p", 1280, 720}, {"1080p", 1920, 1080}, {"1440p", 2560, 1440}, {"2160p", 3840, 2160}, {"4k", 3840, 2160}};
   for (const auto& Size : Named) {
     if (Text == Size.Name) {
       Width = Size.Width;
@@ -35,8 +35,8 @@ bool ParseTargetSize(std::string_view Text, int32_t& Width, int32_t& Height) {
   if (X == std::string_view::npos) return false;
   auto Number = [](std::string_view Part, int32_t& Value) {
     const auto [End, Code] = std::from_chars(Part.data(), Part.data() + Part.size(), Value);
-    return Code == std::errc() && End == Part.data() + Part.size() && !Part.empty() && Value > 0 &&
-           Value <= 16384 && Value % 2 == 0;
+    return Code == std::errc() && End == Part.data() + Part.size() && !Part.empty() && Value > 0 && Value <= 16384 &&
+           Value % 2 == 0;
   };
   return Number(Text.substr(0, X), Width) && Number(Text.substr(X + 1), Height);
 }

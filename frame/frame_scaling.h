@@ -14,7 +14,7 @@
 struct TOutputGeometry {
   int32_t Scale = 1;
   int32_t Width = ViewWidth, Height = ViewHeight;  // the whole output picture
-  int32_t Left = 0, Top = 0;          // where the scaled frame starts in it
+  int32_t Left = 0, Top = 0;                       // where the scaled frame starts in it
   friend bool operator==(const TOutputGeometry&, const TOutputGeometry&) = default;
 };
 

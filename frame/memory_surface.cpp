@@ -4,7 +4,9 @@
 #include <cstring>
 
 TMemorySurface::TMemorySurface(int32_t Width, int32_t Height, int32_t PitchBytes)
-    : Width_(Width), Height_(Height), Pitch_(PitchBytes),
+    : Width_(Width),
+      Height_(Height),
+      Pitch_(PitchBytes),
       Memory_(static_cast<size_t>(Height) * static_cast<size_t>(PitchBytes / 4), 0u) {}
 
 void TMemorySurface::FillColor(uint32_t Color) {

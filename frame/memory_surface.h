@@ -3,8 +3,8 @@
 // the capture tool and the web page. Its memory is allocated once, at construction.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "raster/display_surface.h"

@@ -1,7 +1,6 @@
 #include "frame/presentation.h"
 
-TPresentation PresentationFor(bool Fullscreen, bool Active, TPoint ClientOrigin, TSize Screen,
-                              TSize View) {
+TPresentation PresentationFor(bool Fullscreen, bool Active, TPoint ClientOrigin, TSize Screen, TSize View) {
   TRect R{0, 0, View.Width, View.Height};
   if (Fullscreen) return TPresentation{true, R, 0, 0};
   if (!Active) return TPresentation{false, R, 0, 0};

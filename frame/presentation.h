@@ -9,9 +9,9 @@
 #include "raster/display_surface.h"
 
 struct TPresentation {
-  bool Present;       // false: nothing is copied this time
-  TRect Source;       // rectangle of the back buffer
-  int32_t X, Y;       // where its top-left corner lands on the screen
+  bool Present;  // false: nothing is copied this time
+  TRect Source;  // rectangle of the back buffer
+  int32_t X, Y;  // where its top-left corner lands on the screen
   friend bool operator==(const TPresentation&, const TPresentation&) = default;
 };
 
@@ -19,5 +19,4 @@ struct TPoint {
   int32_t X, Y;
 };
 
-TPresentation PresentationFor(bool Fullscreen, bool Active, TPoint ClientOrigin, TSize Screen,
-                              TSize View);
+TPresentation PresentationFor(bool Fullscreen, bool Active, TPoint ClientOrigin, TSize Screen, TSize View);

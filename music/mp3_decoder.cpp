@@ -112,7 +112,8 @@ bool MusicLengthMs(const std::string& FileName, int32_t& LengthMs, std::string& 
   THandle Handle = OpenDecoder(FileName, Error);
   if (!Handle) return false;
   int64_t Samples = 0;
-  if (!DecodeAll(Handle.get(), [&Samples](const int16_t*, size_t Count) { Samples += static_cast<int64_t>(Count); }, Error))
+  if (!DecodeAll(
+          Handle.get(), [&Samples](const int16_t*, size_t Count) { Samples += static_cast<int64_t>(Count); }, Error))
     return false;
   const int64_t Frames = Samples / MusicChannels;
   if (!CheckNotEmpty(Frames, Error)) return false;

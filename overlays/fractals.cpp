@@ -65,7 +65,8 @@ struct TAccumulator {
 
   TPixel Pixel(int32_t Samples) const {
     // One sample: the mean is the sum itself, an integer below 256 that rounding leaves alone.
-    if (Samples == 1) return RGBPixel(static_cast<int32_t>(Red), static_cast<int32_t>(Green), static_cast<int32_t>(Blue));
+    if (Samples == 1)
+      return RGBPixel(static_cast<int32_t>(Red), static_cast<int32_t>(Green), static_cast<int32_t>(Blue));
     const Extended Count = static_cast<Extended>(WrapMul(Samples, Samples));
     return RGBPixel(RoundToInteger(Red / Count), RoundToInteger(Green / Count), RoundToInteger(Blue / Count));
   }
@@ -73,7 +74,8 @@ struct TAccumulator {
 
 template <bool Julia>
 inline int32_t SampleEscape(Extended PX, Extended PY, const TView& V) {
-  return Julia ? EscapeCount(PX, PY, V.CRe, V.CIm, V.MaxIter, V.Bailout) : EscapeCount(0, 0, PX, PY, V.MaxIter, V.Bailout);
+  return Julia ? EscapeCount(PX, PY, V.CRe, V.CIm, V.MaxIter, V.Bailout)
+               : EscapeCount(0, 0, PX, PY, V.MaxIter, V.Bailout);
 }
 
 // The pixel mapping, shared by both paths.
@@ -140,7 +142,8 @@ void DrawTabled(const TView& View, TPixel* Buffer) {
       for (int32_t C = 0; C < V.Width; ++C, Column += N) {
         Sums[C] = TAccumulator();
         for (int32_t SY = 0; SY < N; ++SY)
-          for (int32_t SX = 0; SX < N; ++SX) Sums[C].Add(SampleEscape<Julia>(Column[SX], Rows[SY], V), V.MaxIter, V.Colours);
+          for (int32_t SX = 0; SX < N; ++SX)
+            Sums[C].Add(SampleEscape<Julia>(Column[SX], Rows[SY], V), V.MaxIter, V.Colours);
       }
     }
     TPixel* Pixel = PixelAddress(V.X, V.Y + Row, Buffer);
@@ -164,8 +167,8 @@ void Draw(const TView& V, TPixel* Buffer) {
 
 }  // namespace
 
-void DrawJulia(int32_t X, int32_t Y, int32_t Width, int32_t Height, TPixel* Buffer, int32_t MaxIter,
-               Extended Bailout, Extended Zoom, int32_t Samples, Extended CRe, Extended CIm) {
+void DrawJulia(int32_t X, int32_t Y, int32_t Width, int32_t Height, TPixel* Buffer, int32_t MaxIter, Extended Bailout,
+               Extended Zoom, int32_t Samples, Extended CRe, Extended CIm) {
   Draw(TView{X, Y, Width, Height, MaxIter, Bailout, Zoom, Samples, 0, 0, true, CRe, CIm, JuliaColours}, Buffer);
 }
 

@@ -11,8 +11,8 @@
 #include "raster/traktor.h"
 
 // The view is centred on the origin; Zoom is half its width in the plane, c = CRe + i CIm.
-void DrawJulia(int32_t X, int32_t Y, int32_t Width, int32_t Height, TPixel* Buffer, int32_t MaxIter,
-               Extended Bailout, Extended Zoom, int32_t Samples, Extended CRe, Extended CIm);
+void DrawJulia(int32_t X, int32_t Y, int32_t Width, int32_t Height, TPixel* Buffer, int32_t MaxIter, Extended Bailout,
+               Extended Zoom, int32_t Samples, Extended CRe, Extended CIm);
 
 // The view is centred on CentreRe + i CentreIm.
 void DrawMandelbrot(int32_t X, int32_t Y, int32_t Width, int32_t Height, TPixel* Buffer, int32_t MaxIter,

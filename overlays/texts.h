@@ -24,9 +24,15 @@ inline constexpr std::string_view Goodbye = "Goodbye, and remember to data safel
 static_assert(Introduction.size() == 213 && Farewell.size() == 56 && Goodbye.size() == 37);
 
 inline constexpr TScrollPiece ScrollPieces[] = {
-    {33, Introduction},        {12, "Pamur/Qelvinor"},      {12, "Torbix/Ga Yund"},
-    {12, "mervolth/Kelvo Brimur"}, {12, "Farnibult/Ostrima"}, {12, "Lumpa/Gendrivax"},
-    {12, "Sprokeliv/Gendrivax"}, {21, Farewell},            {15, Goodbye},
+    {33, Introduction},
+    {12, "Pamur/Qelvinor"},
+    {12, "Torbix/Ga Yund"},
+    {12, "mervolth/Kelvo Brimur"},
+    {12, "Farnibult/Ostrima"},
+    {12, "Lumpa/Gendrivax"},
+    {12, "Sprokeliv/Gendrivax"},
+    {21, Farewell},
+    {15, Goodbye},
     {40, ""},
 };
 

@@ -22,8 +22,8 @@ TDisplayMode ModeOf(const SDL_DisplayMode& Mode) {
 
 }  // namespace
 
-int32_t FindDisplayMode(const std::vector<TDisplayMode>& Modes, int32_t Width, int32_t Height,
-                        int32_t BytesPerPixel, int32_t RefreshRate) {
+int32_t FindDisplayMode(const std::vector<TDisplayMode>& Modes, int32_t Width, int32_t Height, int32_t BytesPerPixel,
+                        int32_t RefreshRate) {
   for (size_t Index = 0; Index < Modes.size(); ++Index) {
     const TDisplayMode& Mode = Modes[Index];
     if (Mode.Width == Width && Mode.Height == Height && Mode.BytesPerPixel == BytesPerPixel &&

@@ -24,8 +24,8 @@ struct TDisplayMode {
 
 // Index of the first mode in Modes that is exactly Width x Height, BytesPerPixel and RefreshRate;
 // -1 when there is none. Nothing close enough counts.
-int32_t FindDisplayMode(const std::vector<TDisplayMode>& Modes, int32_t Width, int32_t Height,
-                        int32_t BytesPerPixel, int32_t RefreshRate);
+int32_t FindDisplayMode(const std::vector<TDisplayMode>& Modes, int32_t Width, int32_t Height, int32_t BytesPerPixel,
+                        int32_t RefreshRate);
 
 class TDisplayError : public std::runtime_error {
  public:
@@ -39,8 +39,7 @@ class TDirectDraw {
   std::vector<TDisplayMode> DisplayModes() const;
   // Makes Window full screen in that mode and shows it. False when the display has no such mode or
   // the display does not run in it afterwards.
-  bool SetDisplayMode(TWindow& Window, int32_t Width, int32_t Height, int32_t BytesPerPixel,
-                      int32_t RefreshRate);
+  bool SetDisplayMode(TWindow& Window, int32_t Width, int32_t Height, int32_t BytesPerPixel, int32_t RefreshRate);
   // Leaves full screen: the desktop's mode comes back. False, with the reason, when it does not.
   bool RestoreDisplayMode(TWindow& Window, std::string& Error);
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "overlays/music_position.h"
 #include "music/mp3_decoder.h"
+#include "overlays/music_position.h"
 
 class TMediaPlayerError : public std::runtime_error {
  public:

@@ -1,7 +1,8 @@
 // The messages the main thread takes in, translated from SDL's event queue: the window's close
 // request, a key, a repaint, the timer's tick and a frame clock's request to run something on the
-// main thread. (Signals do not come this way: termination_signals.h has its own handlers.) Timer and Synchronize may be posted
-// from any thread; a timer tick that is still queued is not queued a second time.
+// main thread. Timer and Synchronize may be posted from any thread; a timer tick that is still
+// queued is not queued a second time. (Signals do not come this way: termination_signals.h has its
+// own handlers.)
 #pragma once
 
 #include <cstdint>

@@ -83,7 +83,9 @@ TModalResult MessageBox(const TWindow* Owner, const std::string& Text, const std
     Shown = SDL_ShowMessageBox(&Box, &ButtonId);
   EndMessageBox();
   if (TerminationRequested()) return mrNone;
-  if (Shown < 0) std::fprintf(stderr, "%s: the message box \"%s\" could not be shown: %s\n", ProgramName, Text.c_str(), SDL_GetError());
+  if (Shown < 0)
+    std::fprintf(stderr, "%s: the message box \"%s\" could not be shown: %s\n", ProgramName, Text.c_str(),
+                 SDL_GetError());
   return ModalResultFor(Shown, ButtonId, Buttons);
 }
 

@@ -23,7 +23,9 @@ TThread::~TThread() {
   }
 }
 
-void TThread::Start() { Thread_ = std::thread([this] { Run(); }); }
+void TThread::Start() {
+  Thread_ = std::thread([this] { Run(); });
+}
 
 void TThread::Run() {
   try {

@@ -29,9 +29,7 @@ void BuildRowOffsets(int32_t PitchBytes) {
 
 TFloatPoint FloatPoint(double X, double Y) { return TFloatPoint{X, Y}; }
 
-TPixel* PixelAddress(int32_t X, int32_t Y, TPixel* Buffer) {
-  return Offset(Buffer, WrapAdd(RowOffsets[Y], X));
-}
+TPixel* PixelAddress(int32_t X, int32_t Y, TPixel* Buffer) { return Offset(Buffer, WrapAdd(RowOffsets[Y], X)); }
 
 void PutPixel(int32_t X, int32_t Y, TPixel* Buffer, TPixel Color) { *PixelAddress(X, Y, Buffer) = Color; }
 
@@ -139,8 +137,7 @@ TFloatPoint PolarEnd(TFloatPoint Start, double Angle, double Length) {
 
 TFloatPoint PolarLine(TFloatPoint Start, double Angle, double Length, TPixel* Buffer, TPixel Color) {
   const TFloatPoint End = PolarEnd(Start, Angle, Length);
-  Line(RoundToInteger(Start.X), RoundToInteger(Start.Y), RoundToInteger(End.X), RoundToInteger(End.Y),
-       Buffer, Color);
+  Line(RoundToInteger(Start.X), RoundToInteger(Start.Y), RoundToInteger(End.X), RoundToInteger(End.Y), Buffer, Color);
   return End;
 }
 
@@ -243,11 +240,20 @@ inline void FillSpan(TPixel* Row, int32_t XA, int32_t XB, TPixel Color) {
 
 }  // namespace
 
-void FillTriangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3,
-                  TPixel* Buffer, TPixel Color) {
-  if (Y2 < Y1) { SwapInts(X1, X2); SwapInts(Y1, Y2); }
-  if (Y3 < Y1) { SwapInts(X1, X3); SwapInts(Y1, Y3); }
-  if (Y3 < Y2) { SwapInts(X2, X3); SwapInts(Y2, Y3); }
+void FillTriangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, TPixel* Buffer,
+                  TPixel Color) {
+  if (Y2 < Y1) {
+    SwapInts(X1, X2);
+    SwapInts(Y1, Y2);
+  }
+  if (Y3 < Y1) {
+    SwapInts(X1, X3);
+    SwapInts(Y1, Y3);
+  }
+  if (Y3 < Y2) {
+    SwapInts(X2, X3);
+    SwapInts(Y2, Y3);
+  }
 
   const int32_t P = RowOffsets[1];
   CheckedNeg(P);
@@ -273,8 +279,8 @@ void FillTriangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, in
   while (Y < Y3) StepRow();
 }
 
-void FillQuad(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3,
-              int32_t X4, int32_t Y4, TPixel* Buffer, TPixel Color) {
+void FillQuad(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4, int32_t Y4,
+              TPixel* Buffer, TPixel Color) {
   FillTriangle(X1, Y1, X2, Y2, X3, Y3, Buffer, Color);
   FillTriangle(X2, Y2, X3, Y3, X4, Y4, Buffer, Color);
 }

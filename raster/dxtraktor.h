@@ -46,8 +46,7 @@ TFloatPoint PolarLine(TFloatPoint Start, double Angle, double Length, TPixel* Bu
 void LineDirected(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TPixel* Buffer, TPixel Color);
 
 // Fills rows ya + 1 .. yc of the triangle (the top vertex's row is never filled).
-void FillTriangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3,
-                  TPixel* Buffer, TPixel Color);
+void FillTriangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, TPixel* Buffer, TPixel Color);
 // Vertices in strip order: triangles (1, 2, 3) then (2, 3, 4).
-void FillQuad(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3,
-              int32_t X4, int32_t Y4, TPixel* Buffer, TPixel Color);
+void FillQuad(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4, int32_t Y4,
+              TPixel* Buffer, TPixel Color);

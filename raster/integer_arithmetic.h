@@ -10,9 +10,15 @@ struct TIntegerOverflow : std::overflow_error {
   TIntegerOverflow() : std::overflow_error("Integer overflow") {}
 };
 
-inline int32_t WrapAdd(int32_t A, int32_t B) { return static_cast<int32_t>(static_cast<uint32_t>(A) + static_cast<uint32_t>(B)); }
-inline int32_t WrapSub(int32_t A, int32_t B) { return static_cast<int32_t>(static_cast<uint32_t>(A) - static_cast<uint32_t>(B)); }
-inline int32_t WrapMul(int32_t A, int32_t B) { return static_cast<int32_t>(static_cast<uint32_t>(A) * static_cast<uint32_t>(B)); }
+inline int32_t WrapAdd(int32_t A, int32_t B) {
+  return static_cast<int32_t>(static_cast<uint32_t>(A) + static_cast<uint32_t>(B));
+}
+inline int32_t WrapSub(int32_t A, int32_t B) {
+  return static_cast<int32_t>(static_cast<uint32_t>(A) - static_cast<uint32_t>(B));
+}
+inline int32_t WrapMul(int32_t A, int32_t B) {
+  return static_cast<int32_t>(static_cast<uint32_t>(A) * static_cast<uint32_t>(B));
+}
 inline int32_t WrapNeg(int32_t A) { return static_cast<int32_t>(0u - static_cast<uint32_t>(A)); }
 inline int32_t WrapAbs(int32_t A) { return A < 0 ? WrapNeg(A) : A; }
 inline int32_t WrapShl(int32_t A, int Bits) { return static_cast<int32_t>(static_cast<uint32_t>(A) << Bits); }

@@ -12,9 +12,7 @@ void SwapInts(int32_t& A, int32_t& B) {
   B = T;
 }
 
-TPixel ColorToPixel(uint32_t C) {
-  return ((C & 0xFFu) << 16) + (C & 0xFF00u) + ((C & 0xFF0000u) >> 16);
-}
+TPixel ColorToPixel(uint32_t C) { return ((C & 0xFFu) << 16) + (C & 0xFF00u) + ((C & 0xFF0000u) >> 16); }
 
 TPixel RGBPixel(int32_t R, int32_t G, int32_t B) {
   // C++ % truncates like the original's mod, so -1 stays -1 and borrows from the components above.

@@ -14,8 +14,7 @@ constexpr TPixel LeafColor = 0xFFFFFF;
 
 }  // namespace
 
-TFloatPoint DrawCurve(TFloatPoint Start, double Angle, double Length, TPixel* Buffer, TPixel Color,
-                      int32_t Depth) {
+TFloatPoint DrawCurve(TFloatPoint Start, double Angle, double Length, TPixel* Buffer, TPixel Color, int32_t Depth) {
   if (Depth < 2) return PolarLine(Start, Angle, Length, Buffer, Color);
   const double L = Length * std::numbers::sqrt2;
   const TFloatPoint P1 = DrawCurve(Start, Angle - Pi / 4, L * 0.25, Buffer, Color, Depth - 1);
@@ -23,8 +22,8 @@ TFloatPoint DrawCurve(TFloatPoint Start, double Angle, double Length, TPixel* Bu
   return DrawCurve(P2, Angle - Pi / 4, L * 0.25, Buffer, Color, Depth - 1);
 }
 
-void DrawTree(TFloatPoint Start, double Angle, double Length, double Spread, double Sway, TPixel* Buffer,
-              TPixel Color, int32_t Depth) {
+void DrawTree(TFloatPoint Start, double Angle, double Length, double Spread, double Sway, TPixel* Buffer, TPixel Color,
+              int32_t Depth) {
   if (Depth < 2) {
     PolarLine(Start, Angle, Length, Buffer, LeafColor);
     return;

@@ -12,13 +12,12 @@
 // Draws the zigzag curve from Start towards Angle and returns the end of its last line. Below
 // depth 2 it is one straight line; above, three parts at -45, +45, -45 degrees of a quarter, a half
 // and a quarter of Length * sqrt(2), which end where the straight line would.
-TFloatPoint DrawCurve(TFloatPoint Start, double Angle, double Length, TPixel* Buffer, TPixel Color,
-                      int32_t Depth);
+TFloatPoint DrawCurve(TFloatPoint Start, double Angle, double Length, TPixel* Buffer, TPixel Color, int32_t Depth);
 
 // Draws the tree whose trunk starts at Start. Below depth 2 it is one white leaf; above, the branch
 // in Color is drawn once before each of its three sub-trees (side, middle, side).
-void DrawTree(TFloatPoint Start, double Angle, double Length, double Spread, double Sway, TPixel* Buffer,
-              TPixel Color, int32_t Depth);
+void DrawTree(TFloatPoint Start, double Angle, double Length, double Spread, double Sway, TPixel* Buffer, TPixel Color,
+              int32_t Depth);
 
 // The depth of the curve in this frame: |sin(FrameCount / 30)| * 8, rounded; always 0 to 8.
 int32_t CurveDepth(int32_t FrameCount);

@@ -12,7 +12,7 @@ struct TParticle {
   bool Alive;
   double VX, VY;  // pixels per frame, each in [-2, 2)
   double X, Y;
-  int32_t Life;   // frames left; 0 exactly when not alive
+  int32_t Life;  // frames left; 0 exactly when not alive
 };
 
 constexpr int32_t ParticleCount = 500;

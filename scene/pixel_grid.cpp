@@ -10,6 +10,8 @@ constexpr uint32_t K = PictureBlack;
 }  // namespace
 
 // A yellow smiling face with red eyes on black corners.
+// One row of the picture a line.
+// clang-format off
 constexpr uint32_t Picture[8][8] = {
     {K, K, Y, Y, Y, Y, K, K},
     {K, Y, Y, Y, Y, Y, Y, K},
@@ -20,6 +22,7 @@ constexpr uint32_t Picture[8][8] = {
     {K, Y, Y, Y, Y, Y, Y, K},
     {K, K, Y, Y, Y, Y, K, K},
 };
+// clang-format on
 
 TQuadCorners GridCellCorners(int32_t FrameCount, int32_t Column, int32_t Row) {
   const double A = static_cast<double>(static_cast<Extended>(FrameCount) / 35);

@@ -30,8 +30,12 @@ TCorner Project(int32_t CX, int32_t CY, double X, double Y, double Z) {
 
 std::array<TCorner, 6> HexagramCorners(int32_t FrameCount) {
   const Extended A0 = static_cast<Extended>(FrameCount) / 18;
-  return {CornerAt(A0, ShapeRadius),          CornerAt(A0 + 2 * Pi / 3, ShapeRadius), CornerAt(A0 + 4 * Pi / 3, ShapeRadius),
-          CornerAt(A0 + Pi / 3, ShapeRadius), CornerAt(A0 + Pi, ShapeRadius),         CornerAt(A0 + 5 * Pi / 3, ShapeRadius)};
+  return {CornerAt(A0, ShapeRadius),
+          CornerAt(A0 + 2 * Pi / 3, ShapeRadius),
+          CornerAt(A0 + 4 * Pi / 3, ShapeRadius),
+          CornerAt(A0 + Pi / 3, ShapeRadius),
+          CornerAt(A0 + Pi, ShapeRadius),
+          CornerAt(A0 + 5 * Pi / 3, ShapeRadius)};
 }
 
 TQuadCorners SquareCorners(int32_t FrameCount) {

@@ -13,7 +13,7 @@
 struct TTestCanvas {
   static constexpr int32_t Width = 800;
   static constexpr int32_t Height = 600;
-  static constexpr int32_t Guard = 16;                    // rows above and below, columns on each side
+  static constexpr int32_t Guard = 16;                     // rows above and below, columns on each side
   static constexpr int32_t Pitch = Width + 2 * Guard + 8;  // in pixels; deliberately not 800
   static constexpr TPixel Background = 0xA5A5A5A5u;        // not a colour any layer draws
 

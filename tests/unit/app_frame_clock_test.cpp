@@ -61,8 +61,8 @@ TEST(FrameClock, FollowsTheTruncatedTableOfAThousandTicksASecond) {
   Clock.Now = 5000;
   const auto Signals = RunFrames(Clock, 121);
   // Readings come every tick, so each frame goes out at its deadline + 1: equal is not past.
-  const int64_t Expected[][2] = {{0, 5001},  {1, 5017},  {2, 5034},  {3, 5051},   {4, 5067},
-                                 {5, 5084},  {59, 5984}, {60, 6001}, {61, 6017},  {120, 7001}};
+  const int64_t Expected[][2] = {{0, 5001}, {1, 5017},  {2, 5034},  {3, 5051},  {4, 5067},
+                                 {5, 5084}, {59, 5984}, {60, 6001}, {61, 6017}, {120, 7001}};
   for (const auto& E : Expected) EXPECT_EQ(Signals[E[0]].At, E[1]) << "frame k = " << E[0];
 }
 
@@ -120,7 +120,8 @@ TEST(FrameClock, TerminateTakesEffectOnlyAfterTheNextFrame) {
   // Terminated before anything was signalled: the first frame still goes out.
   TFakeClock Clock;
   int Frames = 0;
-  RunFrameClock(Clock, [&] { ++Frames; }, [] { return true; });
+  RunFrameClock(
+      Clock, [&] { ++Frames; }, [] { return true; });
   EXPECT_EQ(Frames, 1);
 
   // Terminated while the clock waits for frame 3: frame 3 is still signalled, nothing after it.
@@ -136,6 +137,7 @@ TEST(FrameClock, TerminateTakesEffectOnlyAfterTheNextFrame) {
   Waiting.Flag = &Terminated;
   Waiting.At = 40;  // between the deadlines of frames 2 (33) and 3 (50)
   Frames = 0;
-  RunFrameClock(Waiting, [&] { ++Frames; }, [&] { return Terminated; });
+  RunFrameClock(
+      Waiting, [&] { ++Frames; }, [&] { return Terminated; });
   EXPECT_EQ(Frames, 4);
 }

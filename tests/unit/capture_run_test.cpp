@@ -52,7 +52,8 @@ TEST(CaptureSummary, SaysWhatWasDone) {
   const TCase Cases[] = {
       {1, false, true, "rendered 10 frames (10 written) in 2.00 s (5.0 frames/s)"},
       {1, true, true, "interrupted, rendered 10 frames (10 written) in 2.00 s (5.0 frames/s)"},
-      {1001, false, true, "rendered 10 frames (10 written) in 2.00 s (5.0 frames/s) after a seek past 1000 frames in 0.25 s"},
+      {1001, false, true,
+       "rendered 10 frames (10 written) in 2.00 s (5.0 frames/s) after a seek past 1000 frames in 0.25 s"},
       {1, false, false, "rendered 10 frames (10 written) in 2.00 s (5.0 frames/s) (no output chosen)"},
   };
   const auto Hashes = MakeHashSink();

@@ -54,9 +54,7 @@ TEST(Curve, DepthTwoIsThreeSegmentsEndingWhereTheLineWould) {
 
 TEST(Curve, DepthPulsesWithTheFrameCounter) {
   // |sin(200 / 30)| * 8 = 2.99 and |sin(236 / 30)| * 8 = 7.9996; odd in the frame count.
-  const struct {
-    int32_t FrameCount, Depth;
-  } Cases[] = {{200, 3}, {236, 8}, {0, 0}, {47, 8}, {-47, 8}};
+  const struct { int32_t FrameCount, Depth; } Cases[] = {{200, 3}, {236, 8}, {0, 0}, {47, 8}, {-47, 8}};
   for (const auto& C : Cases) EXPECT_EQ(CurveDepth(C.FrameCount), C.Depth) << C.FrameCount;
 
   TTestCanvas Canvas;

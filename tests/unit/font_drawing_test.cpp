@@ -45,7 +45,10 @@ TEST(DrawChar, DrawsTheWorkedExamplesPixelForPixel) {
       {"A", 'A', 100, 570, 15, 20,
        Strokes({{100, 560, 100, 580}, {115, 560, 115, 580}, {100, 560, 115, 560}, {100, 570, 115, 570}})},
       {"e half height and lowered", 'e', 100, 570, 15, 20,
-       Strokes({{100, 570, 100, 580}, {100, 570, 115, 570}, {115, 570, 115, 575}, {100, 575, 115, 575},
+       Strokes({{100, 570, 100, 580},
+                {100, 570, 115, 570},
+                {115, 570, 115, 575},
+                {100, 575, 115, 575},
                 {100, 580, 115, 580}})},
       {"T half width", 'T', 100, 570, 15, 20, Strokes({{108, 560, 108, 580}, {100, 560, 115, 560}})},
       {"+ quarter width, half height, lowered", '+', 100, 570, 15, 20,
@@ -53,16 +56,23 @@ TEST(DrawChar, DrawsTheWorkedExamplesPixelForPixel) {
       {"= half height, not lowered", '=', 100, 570, 15, 20, Strokes({{100, 570, 115, 570}, {100, 575, 115, 575}})},
       {"E keeps the full height", 'E', 100, 570, 15, 20,
        Strokes({{100, 560, 100, 580}, {100, 560, 115, 560}, {100, 570, 115, 570}, {100, 580, 115, 580}})},
-      {"t is not T", 't', 100, 570, 15, 20, Strokes({{100, 560, 100, 580}, {100, 580, 115, 580}, {100, 570, 115, 570}})},
+      {"t is not T", 't', 100, 570, 15, 20,
+       Strokes({{100, 560, 100, 580}, {100, 580, 115, 580}, {100, 570, 115, 570}})},
       {"dot at the right edge of the base line", '.', 100, 570, 15, 20, Strokes({{115, 580, 115, 580}})},
       {"descender of p", 'p', 50, 100, 10, 20,
        Strokes({{50, 100, 50, 120}, {50, 100, 60, 100}, {60, 100, 60, 110}, {50, 110, 60, 110}})},
       // Negative height mirrors about the reference line: descenders point up, "e" moves up.
       {"g mirrored", 'g', 100, 300, 10, -20,
-       Strokes({{100, 300, 100, 290}, {100, 290, 110, 290}, {110, 300, 110, 280}, {100, 300, 110, 300},
+       Strokes({{100, 300, 100, 290},
+                {100, 290, 110, 290},
+                {110, 300, 110, 280},
+                {100, 300, 110, 300},
                 {100, 280, 110, 280}})},
       {"e mirrored and raised", 'e', 100, 570, 15, -20,
-       Strokes({{100, 560, 100, 570}, {100, 570, 115, 570}, {115, 565, 115, 570}, {100, 565, 115, 565},
+       Strokes({{100, 560, 100, 570},
+                {100, 570, 115, 570},
+                {115, 565, 115, 570},
+                {100, 565, 115, 565},
                 {100, 560, 115, 560}})},
       // Height 15: y scale 7.5, ties go to even: -8, 8 and 15; capitals are 17 rows tall.
       {"I at height 15", 'I', 10, 100, 6, 15, Strokes({{16, 92, 16, 108}})},
@@ -78,7 +88,8 @@ TEST(DrawChar, DrawsTheWorkedExamplesPixelForPixel) {
 }
 
 TEST(DrawChar, CharactersWithoutGlyphDrawNothing) {
-  for (char Ch : std::string_view(" \x01\x7F\xE9~", 5)) EXPECT_TRUE(CharPixels(Ch, 100, 300, 15, 20).empty()) << int(Ch);
+  for (char Ch : std::string_view(" \x01\x7F\xE9~", 5))
+    EXPECT_TRUE(CharPixels(Ch, 100, 300, 15, 20).empty()) << int(Ch);
 }
 
 TEST(DrawString, OffsetsEachCharacterByItsOwnRoundedCell) {

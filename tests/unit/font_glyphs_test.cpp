@@ -9,8 +9,8 @@ namespace {
 
 bool OnSegment(int X, int Y, const TGlyphSegment& S) {
   const int Cross = (S.X2 - S.X1) * (Y - S.Y1) - (S.Y2 - S.Y1) * (X - S.X1);
-  const bool Between = X >= std::min(S.X1, S.X2) && X <= std::max(S.X1, S.X2) && Y >= std::min(S.Y1, S.Y2) &&
-                       Y <= std::max(S.Y1, S.Y2);
+  const bool Between =
+      X >= std::min(S.X1, S.X2) && X <= std::max(S.X1, S.X2) && Y >= std::min(S.Y1, S.Y2) && Y <= std::max(S.Y1, S.Y2);
   return Cross == 0 && Between;
 }
 

@@ -208,6 +208,6 @@ TEST(Fractals, MatchTheStraightforwardLoopWithSupersamplingAndOddBoxes) {
       {true, 40, 4, 10, 4, 1.5, 40, 0, 0, -0.4, 0.6},
   };
   for (const auto& V : Cases)
-    EXPECT_EQ(Drawn(V, 50, 100), V.Pixels()) << (V.Julia ? "Julia " : "Mandelbrot ") << V.Width << "x" << V.Height
-                                              << " samples " << V.Samples;
+    EXPECT_EQ(Drawn(V, 50, 100), V.Pixels())
+        << (V.Julia ? "Julia " : "Mandelbrot ") << V.Width << "x" << V.Height << " samples " << V.Samples;
 }

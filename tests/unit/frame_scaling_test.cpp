@@ -7,14 +7,10 @@ TEST(FrameScaling, TargetsTakeTheLargestWholeScaleThatFitsCentred) {
     const char* Target;
     TOutputGeometry Expected;
   } Cases[] = {
-      {"720p", {1, 1280, 720, 240, 60}},
-      {"1080p", {1, 1920, 1080, 560, 240}},
-      {"1440p", {2, 2560, 1440, 480, 120}},
-      {"2160p", {3, 3840, 2160, 720, 180}},
-      {"4k", {3, 3840, 2160, 720, 180}},
-      {"800x600", {1, 800, 600, 0, 0}},
-      {"1600x1200", {2, 1600, 1200, 0, 0}},
-      {"1602x1210", {2, 1602, 1210, 0, 4}},  // odd halves are rounded down to even
+      {"720p", {1, 1280, 720, 240, 60}},    {"1080p", {1, 1920, 1080, 560, 240}}, {"1440p", {2, 2560, 1440, 480, 120}},
+      {"2160p", {3, 3840, 2160, 720, 180}}, {"4k", {3, 3840, 2160, 720, 180}},    {"800x600", {1, 800, 600, 0, 0}},
+      {"1600x1200", {2, 1600, 1200, 0, 0}}, {"1602x1210", {2, 1602, 1210, 0, 4}},  // odd halves are rounded down to
+                                                                                   // even
   };
   for (const auto& C : Cases) {
     int32_t Width = 0, Height = 0;
@@ -28,8 +24,8 @@ TEST(FrameScaling, TargetsTakeTheLargestWholeScaleThatFitsCentred) {
 
 TEST(FrameScaling, RefusesSizesThatCannotHoldTheFrameOrEncode) {
   int32_t Width = 0, Height = 0;
-  for (const char* Bad : {"", "1080", "1080i", "x", "1920x", "x1080", "1921x1080", "1920x1081", "-800x600",
-                          "800x600x2", "0x0", "99999x600", "1920X1080"})
+  for (const char* Bad : {"", "1080", "1080i", "x", "1920x", "x1080", "1921x1080", "1920x1081", "-800x600", "800x600x2",
+                          "0x0", "99999x600", "1920X1080"})
     EXPECT_FALSE(ParseTargetSize(Bad, Width, Height)) << Bad;
   EXPECT_FALSE(GeometryForTarget(800, 600, 798, 1000));
   EXPECT_FALSE(GeometryForTarget(800, 600, 1000, 598));

@@ -24,7 +24,7 @@ struct TArea {
 };
 
 // Where each layer may draw: clock, Julia, Mandelbrot, title, credits, scroller.
-constexpr TArea Areas[] = {{2, 4, 200, 27},    {30, 30, 93, 77},    {706, 30, 769, 77},
+constexpr TArea Areas[] = {{2, 4, 200, 27},     {30, 30, 93, 77},     {706, 30, 769, 77},
                            {100, 55, 670, 115}, {100, 490, 685, 520}, {84, 550, 715, 590}};
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cmath>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -53,10 +53,17 @@ TEST(Scroller, SlotsFollowTheTextAndTheWave) {
     size_t TextIndex;
   };
   const TCase Cases[] = {
-      {1, 0, 96, 1, 0},    {1, 5, 196, -16, 5},   {1, 10, 296, -19, 10}, {1, 20, 496, 14, 20},
-      {5, 0, 100, 5, 1},   {4, 30, 684, 9, 30},   {165, 0, 100, 18, 33},
+      {1, 0, 96, 1, 0},
+      {1, 5, 196, -16, 5},
+      {1, 10, 296, -19, 10},
+      {1, 20, 496, 14, 20},
+      {5, 0, 100, 5, 1},
+      {4, 30, 684, 9, 30},
+      {165, 0, 100, 18, 33},
       // F div 5 + j reaches 587: the text starts again.
-      {2935, 0, 100, 16, 0}, {2930, 1, 120, 20, 0}, {2934, 30, 684, 12, 29},
+      {2935, 0, 100, 16, 0},
+      {2930, 1, 120, 20, 0},
+      {2934, 30, 684, 12, 29},
   };
   for (const auto& C : Cases) {
     const TScrollSlot S = ScrollSlot(C.Frame, C.Slot);
@@ -101,12 +108,23 @@ TEST(MusicClock, FormatsTheRemainingTime) {
     const char* Text;
   };
   const TCase Cases[] = {
-      {123450, '.', "1:23.5"},   {75300, '.', "0:75.3"},      {5000, '.', "0:05.0"},
-      {40, '.', "0:00.0"},       {1000000, '.', "10:00.0"},   {59960, '.', "0:60.0"},
-      {0, '.', "0:00.0"},        {50, '.', "0:00.1"},         {49, '.', "0:00.0"},
-      {150, '.', "0:00.2"},      {99950, '.', "1:00.0"},      {123450, ',', "1:23,5"},
-      {-5000, '.', "-0:05.0"},   {-50, '.', "-0:00.1"},       {-49, '.', "0:00.0"},
-      {INT32_MAX, '.', "21474:83.6"}, {int64_t{INT32_MAX} - INT32_MIN, '.', "42949:67.3"},
+      {123450, '.', "1:23.5"},
+      {75300, '.', "0:75.3"},
+      {5000, '.', "0:05.0"},
+      {40, '.', "0:00.0"},
+      {1000000, '.', "10:00.0"},
+      {59960, '.', "0:60.0"},
+      {0, '.', "0:00.0"},
+      {50, '.', "0:00.1"},
+      {49, '.', "0:00.0"},
+      {150, '.', "0:00.2"},
+      {99950, '.', "1:00.0"},
+      {123450, ',', "1:23,5"},
+      {-5000, '.', "-0:05.0"},
+      {-50, '.', "-0:00.1"},
+      {-49, '.', "0:00.0"},
+      {INT32_MAX, '.', "21474:83.6"},
+      {int64_t{INT32_MAX} - INT32_MIN, '.', "42949:67.3"},
       {INT64_MIN, '.', "-92233720368547:75.8"},
   };
   for (const auto& C : Cases) EXPECT_EQ(FormatCountdown(C.Ms, C.Separator).View(), C.Text) << C.Ms;
@@ -172,8 +190,10 @@ TEST(DecimalSeparatorFromLocale, ReadsTheEnvironmentAndRestoresTheProcessLocale)
     Tried = true;
     break;
   }
-  if (Saved) setenv("LC_ALL", SavedValue.c_str(), 1);
-  else unsetenv("LC_ALL");
+  if (Saved)
+    setenv("LC_ALL", SavedValue.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
   if (!Tried) GTEST_SKIP() << "no locale with a comma separator is installed";
 }
 
@@ -182,9 +202,9 @@ TEST(Titles, ChangeEveryHundredFramesAndBreathe) {
     int32_t Frame;
     const char* Text;
   };
-  const TCase Cases[] = {{1, "Velkor by Nubo"}, {99, "Velkor by Nubo"}, {100, "Glimsaal"}, {199, "Glimsaal"},
-                         {200, "fastcompo"},    {299, "fastcompo"},     {300, "2007-03-05"}, {399, "2007-03-05"},
-                         {400, "Velkor by Nubo"}, {-1, "2007-03-05"}, {INT_MIN, "2007-03-05"}};
+  const TCase Cases[] = {{1, "Velkor by Nubo"},   {99, "Velkor by Nubo"}, {100, "Glimsaal"},      {199, "Glimsaal"},
+                         {200, "fastcompo"},      {299, "fastcompo"},     {300, "2007-03-05"},    {399, "2007-03-05"},
+                         {400, "Velkor by Nubo"}, {-1, "2007-03-05"},     {INT_MIN, "2007-03-05"}};
   for (const auto& C : Cases) EXPECT_EQ(TitleFor(C.Frame).Text, C.Text) << C.Frame;
 
   const TTitle First = TitleFor(0);
@@ -213,9 +233,9 @@ TEST(Credits, FadeEachLineInAndOutInItsColour) {
     TPixel Colour;
   };
   const TCase Cases[] = {
-      {33, 0, 0},           {66, 0, 0},           {99, 0, 0},          {132, 0, 0},
-      {16, 255, 0xFF0000},  {17, 255, 0xFF0000},  {1, 24, 0x180000},   {49, 255, 0x00FF00},
-      {50, 255, 0x00FF00},  {82, 255, 0x0000FF},  {115, 255, 0xFF00FF}, {34, 24, 0x001800},
+      {33, 0, 0},          {66, 0, 0},          {99, 0, 0},           {132, 0, 0},
+      {16, 255, 0xFF0000}, {17, 255, 0xFF0000}, {1, 24, 0x180000},    {49, 255, 0x00FF00},
+      {50, 255, 0x00FF00}, {82, 255, 0x0000FF}, {115, 255, 0xFF00FF}, {34, 24, 0x001800},
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(CreditIntensity(C.Frame), C.Intensity) << C.Frame;

@@ -42,9 +42,9 @@ TEST(DisplayMode, RefusesAnOffscreenDriverThatWasNotAskedFor) {
     bool Without;
   };
   const TCase Cases[] = {
-      {"x11", nullptr, false},       {"wayland", nullptr, false},      {"x11", "x11", false},
-      {"offscreen", nullptr, true},  {"offscreen", "x11", true},       {"offscreen", "offscreen", false},
-      {"dummy", nullptr, true},      {"dummy", "dummy", false},        {nullptr, nullptr, true},
+      {"x11", nullptr, false},      {"wayland", nullptr, false}, {"x11", "x11", false},
+      {"offscreen", nullptr, true}, {"offscreen", "x11", true},  {"offscreen", "offscreen", false},
+      {"dummy", nullptr, true},     {"dummy", "dummy", false},   {nullptr, nullptr, true},
   };
   for (const auto& C : Cases)
     EXPECT_EQ(WithoutDisplay(C.Driver, C.Requested), C.Without)

@@ -1,5 +1,5 @@
-#include "platform/heard_frames.h"
 #include "music/mp3_decoder.h"
+#include "platform/heard_frames.h"
 #include "platform/sdl_media_player.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +35,8 @@ class MusicFiles : public testing::Test {
   std::string Tune(const std::string& Name, const std::string& Format, const std::string& SoxArguments) {
     if (std::system("command -v sox >/dev/null && command -v lame >/dev/null") != 0) return "";
     const std::string Wav = Path(Name + ".wav"), Mp3 = Path(Name);
-    const std::string Command = "sox -n " + Format + " '" + Wav + "' " + SoxArguments + " && lame --quiet -b 128 '" +
-                                Wav + "' '" + Mp3 + "'";
+    const std::string Command =
+        "sox -n " + Format + " '" + Wav + "' " + SoxArguments + " && lame --quiet -b 128 '" + Wav + "' '" + Mp3 + "'";
     return std::system(Command.c_str()) == 0 ? Mp3 : "";
   }
 
@@ -58,8 +58,10 @@ TEST_F(MusicFiles, FilesWithoutMusicFailWithTheDecodersReason) {
     const char* Name;
     const char* Reason;
   };
-  const TCase Cases[] = {{"empty.mp3", "no MPEG audio"}, {"text.mp3", "no MPEG audio"},
-                         {"wave.mp3", "no MPEG audio"}, {"missing.mp3", "File access error"}};
+  const TCase Cases[] = {{"empty.mp3", "no MPEG audio"},
+                         {"text.mp3", "no MPEG audio"},
+                         {"wave.mp3", "no MPEG audio"},
+                         {"missing.mp3", "File access error"}};
   for (const auto& C : Cases) {
     TDecodedMusic Music;
     std::string Error;
@@ -74,7 +76,8 @@ TEST_F(MusicFiles, FilesWithoutMusicFailWithTheDecodersReason) {
 }
 
 TEST_F(MusicFiles, TheLengthIsTheExactNumberOfDecodedSamples) {
-  const std::string Three = Tune("three.mp3", "-r 44100 -c 2 -b 16", "synth 1 sine 440 : synth 1 sine 660 : synth 1 sine 880 gain -9");
+  const std::string Three =
+      Tune("three.mp3", "-r 44100 -c 2 -b 16", "synth 1 sine 440 : synth 1 sine 660 : synth 1 sine 880 gain -9");
   REQUIRE_FIXTURE(Three);
   TDecodedMusic Music;
   std::string Error;

@@ -67,9 +67,16 @@ void WarmParticles() {
 TEST(Timeline, KeysStayInTheirPeriodAcrossTheWrap) {
   const struct {
     int32_t Frame, Period, Key, Quotient;
-  } Cases[] = {{599, 600, 599, 0},      {600, 600, 0, 1},      {-1, 600, 599, -1},         {-600, 600, 0, -1},
-               {-601, 600, 599, -2},    {INT32_MAX, 600, 247, 3579139}, {INT32_MIN, 600, 352, -3579140},
-               {INT32_MIN, 750, 352, -2863312}, {INT32_MAX, 750, 397, 2863311}, {-1, 132, 131, -1}};
+  } Cases[] = {{599, 600, 599, 0},
+               {600, 600, 0, 1},
+               {-1, 600, 599, -1},
+               {-600, 600, 0, -1},
+               {-601, 600, 599, -2},
+               {INT32_MAX, 600, 247, 3579139},
+               {INT32_MIN, 600, 352, -3579140},
+               {INT32_MIN, 750, 352, -2863312},
+               {INT32_MAX, 750, 397, 2863311},
+               {-1, 132, 131, -1}};
   for (const auto& C : Cases) {
     EXPECT_EQ(FrameKey(C.Frame, C.Period), C.Key) << C.Frame << " mod " << C.Period;
     EXPECT_EQ(FrameQuotient(C.Frame, C.Period), C.Quotient) << C.Frame << " div " << C.Period;
@@ -136,7 +143,7 @@ TEST(Timeline, EveryEffectKeepsToItsSideAtTheCounterExtremes) {
     const char* Name;
     void (*Draw)(int32_t, TPixel*);
     int32_t Left, Right;
-  } Effects[] = {{"curve", DrawCurveScene, 0, 399},  {"tree", DrawTreeScene, 0, 399},
+  } Effects[] = {{"curve", DrawCurveScene, 0, 399},    {"tree", DrawTreeScene, 0, 399},
                  {"hexagram", DrawHexagram, 432, 799}, {"square", DrawSquare, 432, 799},
                  {"cross", DrawCross, 432, 799},       {"ribbon", DrawRibbon, 432, 799},
                  {"grid", DrawPixelGrid, 432, 799}};

@@ -31,7 +31,8 @@ TEST(Shapes, CornersInTheFirstFrameOfEachWindow) {
     const char* Name;
     std::vector<TCorner> Actual, Expected;
   } Cases[] = {
-      {"hexagram at 1", {Hexagram.begin(), Hexagram.end()},
+      {"hexagram at 1",
+       {Hexagram.begin(), Hexagram.end()},
        Corners({{700, 306}, {545, 384}, {555, 211}, {645, 389}, {500, 294}, {655, 216}})},
       {"square at 150", Flat({SquareCorners(150)}), Corners({{554, 211}, {689, 254}, {511, 346}, {646, 389}})},
       {"cross at 300", Flat({CrossCorners(300)[0], CrossCorners(300)[1]}),
@@ -40,8 +41,18 @@ TEST(Shapes, CornersInTheFirstFrameOfEachWindow) {
        Corners({{645, 239}, {629, 230}, {645, 280}, {629, 271}, {645, 239}, {629, 230}, {645, 280}, {629, 271}})},
       {"grid at 600, eyes and a corner cell",
        Flat({GridCellCorners(600, -2, -2), GridCellCorners(600, 1, -2), GridCellCorners(600, -4, -4)}),
-       Corners({{574, 334}, {572, 319}, {589, 332}, {587, 317}, {568, 289}, {566, 274}, {583, 287}, {581, 272},
-                {549, 368}, {547, 353}, {564, 366}, {562, 351}})},
+       Corners({{574, 334},
+                {572, 319},
+                {589, 332},
+                {587, 317},
+                {568, 289},
+                {566, 274},
+                {583, 287},
+                {581, 272},
+                {549, 368},
+                {547, 353},
+                {564, 366},
+                {562, 351}})},
   };
   for (const auto& C : Cases) {
     ASSERT_EQ(C.Actual.size(), C.Expected.size()) << C.Name;

@@ -15,8 +15,7 @@ TEST(RGBPixel, ReducesEachComponentWithItsSignAndWraps) {
       {300, 0, 0, 0x002C0000u},   {0, 0, -1, 0xFFFFFFFFu},         {-1, 0, 0, 0xFFFF0000u},
       {1, 0, -1, 0x0000FFFFu},    {-300, 5, 5, 0xFFD40505u},       {-256, 0, 0, 0x00000000u},
   };
-  for (const auto& C : Cases)
-    EXPECT_EQ(RGBPixel(C.R, C.G, C.B), C.Expected) << C.R << "," << C.G << "," << C.B;
+  for (const auto& C : Cases) EXPECT_EQ(RGBPixel(C.R, C.G, C.B), C.Expected) << C.R << "," << C.G << "," << C.B;
 }
 
 TEST(ColorToPixel, SwapsRedAndBlueAndDropsTheTopByte) {
@@ -32,8 +31,8 @@ TEST(RotatePoint, TurnsClockwiseOnScreenAndRoundsTiesToEven) {
   };
   const double Pi = std::numbers::pi;
   const TCase Cases[] = {
-      {1, 0, Pi / 2, 0, 1},  {0, 10, Pi / 2, -10, 0}, {10, 0, Pi / 4, 7, 7},
-      {2.5, 0, 0, 2, 0},     {3.5, 0, 0, 4, 0},       {-2.5, 0, 0, -2, 0},
+      {1, 0, Pi / 2, 0, 1}, {0, 10, Pi / 2, -10, 0}, {10, 0, Pi / 4, 7, 7},
+      {2.5, 0, 0, 2, 0},    {3.5, 0, 0, 4, 0},       {-2.5, 0, 0, -2, 0},
   };
   for (const auto& C : Cases) {
     int32_t RX = 99, RY = 99;

@@ -42,12 +42,15 @@ struct TTriangleCase {
 
 TEST(FillTriangle, FillsTheWorkedSpansInEveryVertexOrder) {
   const TTriangleCase Cases[] = {
-      {"apex up", {{{5, 0}, {0, 10}, {10, 10}}},
+      {"apex up",
+       {{{5, 0}, {0, 10}, {10, 10}}},
        Spans(1, {{5, 5}, {4, 6}, {4, 6}, {3, 7}, {3, 7}, {2, 8}, {2, 8}, {1, 9}, {1, 9}, {0, 10}})},
-      {"flat top", {{{0, 0}, {10, 0}, {5, 8}}},
+      {"flat top",
+       {{{0, 0}, {10, 0}, {5, 8}}},
        Spans(1, {{1, 9}, {1, 9}, {2, 8}, {2, 8}, {3, 7}, {4, 6}, {4, 6}, {5, 5}})},
       {"flat bottom", {{{2, 0}, {0, 3}, {4, 3}}}, Spans(1, {{1, 3}, {1, 3}, {0, 4}})},
-      {"vertex on its row left out", {{{0, 0}, {10, 2}, {0, 6}}},
+      {"vertex on its row left out",
+       {{{0, 0}, {10, 2}, {0, 6}}},
        Spans(1, {{0, 3}, {0, 8}, {0, 8}, {0, 6}, {0, 3}, {0, 1}})},
       {"one row", {{{0, 0}, {6, 0}, {12, 0}}}, {}},
       {"one point", {{{3, 3}, {3, 3}, {3, 3}}}, {}},

@@ -124,7 +124,8 @@ TEST(TuneEnding, TheLastChordDecaysToSilenceInsteadOfBeingCut) {
   // Half-second windows over the last four seconds, oldest first: the chord is still clearly
   // sounding at the start, never grows again, and the final window is silent.
   std::vector<double> Levels;
-  for (int64_t End = Total - 7 * Half; End <= Total; End += Half) Levels.push_back(Rms(Frames(Samples, End - Half, Half)));
+  for (int64_t End = Total - 7 * Half; End <= Total; End += Half)
+    Levels.push_back(Rms(Frames(Samples, End - Half, Half)));
   EXPECT_GT(Levels.front(), 32768 * 0.01) << "nothing left to decay: the music stopped early";
   for (size_t I = 1; I < Levels.size(); ++I) EXPECT_LE(Levels[I], Levels[I - 1] + 0.5) << "window " << I;
   EXPECT_LE(Peak(Frames(Samples, Total - Half, Half)), 8) << "the last half second is not silent";
@@ -134,11 +135,11 @@ TEST(WaveFile, WritesACanonicalHeaderAndLittleEndianFrames) {
   const int16_t Samples[] = {1, -2, 0x1234, -32768};
   const std::vector<uint8_t> Bytes = Tune::WaveFile(Samples);
   const std::vector<uint8_t> Expected = {
-      'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E',                         // 36 + 8 data bytes
-      'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0,                                 // PCM, stereo
-      0x44, 0xAC, 0, 0, 0x10, 0xB1, 0x02, 0, 4, 0, 16, 0,                         // 44100 Hz, 176400 B/s
-      'd', 'a', 't', 'a', 8, 0, 0, 0,                                              //
-      0x01, 0x00, 0xFE, 0xFF, 0x34, 0x12, 0x00, 0x80,                              // L R L R
+      'R',  'I',  'F',  'F',  44,   0,    0,    0,    'W', 'A', 'V', 'E',  // 36 + 8 data bytes
+      'f',  'm',  't',  ' ',  16,   0,    0,    0,    1,   0,   2,   0,    // PCM, stereo
+      0x44, 0xAC, 0,    0,    0x10, 0xB1, 0x02, 0,    4,   0,   16,  0,    // 44100 Hz, 176400 B/s
+      'd',  'a',  't',  'a',  8,    0,    0,    0,                         //
+      0x01, 0x00, 0xFE, 0xFF, 0x34, 0x12, 0x00, 0x80,                      // L R L R
   };
   EXPECT_EQ(Bytes, Expected);
 }

@@ -46,7 +46,8 @@ bool ApplyFlag(std::string_view Name, TCaptureOptions& Options) {
 }
 
 bool TakesValue(std::string_view Name) {
-  for (const std::string_view Option : {"--from", "--to", "--scale", "--fit", "--length-ms", "--png", "--music", "--video"})
+  for (const std::string_view Option :
+       {"--from", "--to", "--scale", "--fit", "--length-ms", "--png", "--music", "--video"})
     if (Name == Option) return true;
   return false;
 }
@@ -121,8 +122,7 @@ bool CheckCombination(const TCaptureOptions& Options, std::string& Error) {
 
 }  // namespace
 
-bool ParseCaptureOptions(const std::vector<std::string_view>& Arguments, TCaptureOptions& Options,
-                         std::string& Error) {
+bool ParseCaptureOptions(const std::vector<std::string_view>& Arguments, TCaptureOptions& Options, std::string& Error) {
   for (size_t I = 0; I < Arguments.size(); ++I) {
     const std::string_view Name = Arguments[I];
     if (ApplyFlag(Name, Options)) continue;

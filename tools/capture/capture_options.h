@@ -28,8 +28,7 @@ struct TCaptureOptions {
   std::optional<std::pair<int32_t, int32_t>> Fit;
 };
 
-bool ParseCaptureOptions(const std::vector<std::string_view>& Arguments, TCaptureOptions& Options,
-                         std::string& Error);
+bool ParseCaptureOptions(const std::vector<std::string_view>& Arguments, TCaptureOptions& Options, std::string& Error);
 
 // The pictures the outputs get: the frame itself, scaled by --scale, or fitted into --fit.
 TOutputGeometry OutputGeometryFor(const TCaptureOptions& Options);

@@ -16,9 +16,7 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-double SecondsSince(TClock::time_point Start) {
-  return std::chrono::duration<double>(TClock::now() - Start).count();
-}
+double SecondsSince(TClock::time_point Start) { return std::chrono::duration<double>(TClock::now() - Start).count(); }
 
 // A seek of many millions of frames takes seconds: it goes in steps that show progress and heed
 // Ctrl-C. Shorter seeks show none.
@@ -44,9 +42,8 @@ std::unique_ptr<TFrameSink> MakeSink(const TCaptureOptions& Options, const TCapt
   if (Options.PngDirectory) return MakePngSink(*Options.PngDirectory, Error);
   if (Options.Hash) return MakeHashSink();
   if (Options.VideoFile)
-    return MakeVideoSink(TVideoRequest{*Options.VideoFile, Options.MusicFile, Plan.From, Plan.Last,
-                                       Plan.Geometry.Width, Plan.Geometry.Height, Options.Lossless, Options.Force,
-                                       Options.KeepPartial},
+    return MakeVideoSink(TVideoRequest{*Options.VideoFile, Options.MusicFile, Plan.From, Plan.Last, Plan.Geometry.Width,
+                                       Plan.Geometry.Height, Options.Lossless, Options.Force, Options.KeepPartial},
                          Error);
   return nullptr;
 }
@@ -123,12 +120,14 @@ bool RenderFrames(const TCapturePlan& Plan, TFrameSink* Sink, const std::atomic<
 
 std::string CaptureSummary(const TCapturePlan& Plan, const TCaptureTotals& Totals, const TFrameSink* Sink) {
   char Text[256];
-  int Length = std::snprintf(Text, sizeof Text, "%srendered %" PRId64 " frames (%" PRId64 " written) in %.2f s (%.1f frames/s)",
-                             Totals.Interrupted ? "interrupted, " : "", Totals.Rendered, Totals.Written, Totals.Seconds,
-                             Totals.Seconds > 0 ? static_cast<double>(Totals.Rendered) / Totals.Seconds : 0.0);
+  int Length =
+      std::snprintf(Text, sizeof Text, "%srendered %" PRId64 " frames (%" PRId64 " written) in %.2f s (%.1f frames/s)",
+                    Totals.Interrupted ? "interrupted, " : "", Totals.Rendered, Totals.Written, Totals.Seconds,
+                    Totals.Seconds > 0 ? static_cast<double>(Totals.Rendered) / Totals.Seconds : 0.0);
   std::string Summary(Text, static_cast<size_t>(Length));
   if (Plan.From > 1) {
-    Length = std::snprintf(Text, sizeof Text, " after a seek past %d frames in %.2f s", Plan.From - 1, Totals.SeekSeconds);
+    Length =
+        std::snprintf(Text, sizeof Text, " after a seek past %d frames in %.2f s", Plan.From - 1, Totals.SeekSeconds);
     Summary.append(Text, static_cast<size_t>(Length));
   }
   if (!Sink) Summary += " (no output chosen)";

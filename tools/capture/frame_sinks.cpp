@@ -152,10 +152,21 @@ std::unique_ptr<TFrameSink> MakeHashSink() { return std::make_unique<THashSink>(
 std::vector<std::string> VideoArguments(const TVideoRequest& Request, const std::string& Temporary) {
   const int64_t Frames = int64_t{Request.To} - Request.From + 1;
   const std::string Rate = std::to_string(FramesPerSecond);
-  std::vector<std::string> Arguments = {"-hide_banner", "-nostats", "-loglevel", "error", "-y",
-                                        "-f", "rawvideo", "-pix_fmt", "bgr0", "-video_size",
+  std::vector<std::string> Arguments = {"-hide_banner",
+                                        "-nostats",
+                                        "-loglevel",
+                                        "error",
+                                        "-y",
+                                        "-f",
+                                        "rawvideo",
+                                        "-pix_fmt",
+                                        "bgr0",
+                                        "-video_size",
                                         std::to_string(Request.Width) + "x" + std::to_string(Request.Height),
-                                        "-framerate", Rate, "-i", "pipe:0"};
+                                        "-framerate",
+                                        Rate,
+                                        "-i",
+                                        "pipe:0"};
   if (Request.Music) {
     // Frame F is shown at FrameStartMs(F) of the music; the audio covers exactly the frames' time.
     Arguments.insert(Arguments.end(), {"-ss", Seconds(Request.From - 1), "-t", Seconds(Frames), "-i", *Request.Music});

@@ -42,6 +42,8 @@ constexpr TChordNote FinalChord[] = {{Chord::Am, Bar}};
 
 // ---- Melodies. The theme leans on a 3+3+2 rhythm; the variation answers with long notes.
 
+// One bar a row, its chord in the comment.
+// clang-format off
 constexpr TNote ThemeLeadOpening[] = {
     {E5, 3}, {E5, 3}, {D5, 2}, {C5, 2}, {D5, 2}, {E5, 4},  // Am
     {F5, 3}, {E5, 3}, {C5, 2}, {A4, 8},                    // F
@@ -97,10 +99,13 @@ constexpr TNote OutroLead[] = {
 constexpr TNote FinalLead[] = {{A5, 16}};
 constexpr TNote FinalCounter[] = {{E5, 16}};
 constexpr TNote FinalBass[] = {{A2, 16}};
+// clang-format on
 
 // ---- Generated parts. Each takes a progression of whole-bar chords.
 
-constexpr int32_t PlaceAbove(int32_t PitchClass, int32_t Lowest) { return Lowest + (PitchClass - Lowest % 12 + 24) % 12; }
+constexpr int32_t PlaceAbove(int32_t PitchClass, int32_t Lowest) {
+  return Lowest + (PitchClass - Lowest % 12 + 24) % 12;
+}
 constexpr int32_t Third(TChord Chord) { return Chord.Minor ? 3 : 4; }
 
 constexpr void RequireWholeBars(const TProgression& Chords) {
@@ -123,18 +128,10 @@ constexpr std::array<TNote, 32> BassLine(const TProgression& Chords, const std::
     const auto HighThird = static_cast<int8_t>(Root + 12 + Third(Chord));
     std::array<int8_t, 8> Steps{};
     switch (Styles[B]) {
-      case TBassStyle::Whole:
-        Steps = {Root, Tie, Tie, Tie, Tie, Tie, Tie, Tie};
-        break;
-      case TBassStyle::Pump:
-        Steps = {Root, Octave, Root, Octave, Root, Octave, Root, Octave};
-        break;
-      case TBassStyle::Drive:
-        Steps = {Root, Root, Octave, Root, Root, Octave, Root, Octave};
-        break;
-      case TBassStyle::Fill:
-        Steps = {Root, Octave, Root, Octave, Fifth, Octave, Fifth, HighThird};
-        break;
+      case TBassStyle::Whole: Steps = {Root, Tie, Tie, Tie, Tie, Tie, Tie, Tie}; break;
+      case TBassStyle::Pump: Steps = {Root, Octave, Root, Octave, Root, Octave, Root, Octave}; break;
+      case TBassStyle::Drive: Steps = {Root, Root, Octave, Root, Root, Octave, Root, Octave}; break;
+      case TBassStyle::Fill: Steps = {Root, Octave, Root, Octave, Fifth, Octave, Fifth, HighThird}; break;
     }
     for (size_t S = 0; S < 8; ++S) Notes[B * 8 + S] = {Steps[S], 2};
   }
@@ -239,6 +236,8 @@ constexpr std::string_view CrashOnOne = "x...............";
 constexpr TDrumLane Nothing = Lane(None);
 constexpr TDrumLane Opening = Lane(CrashOnOne, None, None, None);
 
+// Each pattern: kick, snare, closed hats, open hats, crash; a lane for each of its four bars.
+// clang-format off
 constexpr TDrumPattern IntroQuiet = {
     Nothing, Nothing, Lane(None, None, "..2...2...2...2.", "..3...3...3...3."), Nothing, Nothing};
 constexpr TDrumPattern IntroBeat = {
@@ -290,12 +289,15 @@ constexpr TDrumPattern OutroDrums = {
     Lane("3.6.3.6.3.6.3.6.", "3.6.3.6.3.6.3.6.", "3.6.3.6.3.6.3.6.", None),
     Nothing, Opening};
 constexpr TDrumPattern FinalHit = {Opening, Nothing, Nothing, Nothing, Opening};
+// clang-format on
 
 // ---- The order list.
 
 constexpr int32_t Pattern = RowsPerPattern;
 constexpr int8_t Lift = 2;  // the return sits a whole tone higher
 
+// One section a row, its parts in the order of TSection.
+// clang-format off
 constexpr TSection Sections[] = {
     {"Intro", Pattern, 0, {}, {}, IntroArpeggio, {}, ThemeOpening, &IntroQuiet},
     {"Intro", Pattern, 0, {}, {}, IntroArpeggio, IntroBass, ThemeOpening, &IntroBeat},
@@ -327,6 +329,7 @@ constexpr TSection Sections[] = {
     {"Outro", Pattern, Lift, OutroLead, OutroHarmony, OutroArpeggio, OutroBass, OutroCadence, &OutroDrums},
     {"Outro", Bar, Lift, FinalLead, FinalCounter, {}, FinalBass, FinalChord, &FinalHit},
 };
+// clang-format on
 
 // ---- Compile-time checks of the order list.
 

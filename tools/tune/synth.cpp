@@ -70,8 +70,7 @@ void TEnvelope::Release() {
 
 float TEnvelope::Next() {
   switch (Stage) {
-    case TStage::Off:
-      break;
+    case TStage::Off: break;
     case TStage::Attack:
       Level += AttackStep;
       if (Level >= 1.0f) {
@@ -140,12 +139,8 @@ void TToneVoice::Render(const TBus& Bus) {
         }
         Value = Pulse(Phase, Step, Duty);
         break;
-      case TWave::Triangle:
-        Value = Triangle(Phase);
-        break;
-      case TWave::Saw:
-        Value = Saw(Phase, Step);
-        break;
+      case TWave::Triangle: Value = Triangle(Phase); break;
+      case TWave::Saw: Value = Saw(Phase, Step); break;
     }
     if (I.Detune > 0) {
       const double DetunedStep = Step * (1.0 + I.Detune);

@@ -56,16 +56,16 @@ enum class TWave : uint8_t { Pulse, Triangle, Saw };
 
 struct TInstrument {
   TWave Wave;
-  float Duty;           // pulse: the share of the cycle spent high
-  float DutySweep;      // pulse: depth of a slow sweep of the width around Duty
-  float SweepRate;      // Hz
-  float Detune;         // a second oscillator sharper by this ratio - 1; 0 for one oscillator
-  float Sub;            // level of a triangle one octave below
-  float Cutoff;         // one-pole low-pass corner in Hz; 0 for none
-  float VibratoDepth;   // semitones
-  float VibratoRate;    // Hz
-  float VibratoDelay;   // seconds before vibrato sets in; it then fades in over as long again
-  float Legato;         // share of a note's written length the key stays down
+  float Duty;          // pulse: the share of the cycle spent high
+  float DutySweep;     // pulse: depth of a slow sweep of the width around Duty
+  float SweepRate;     // Hz
+  float Detune;        // a second oscillator sharper by this ratio - 1; 0 for one oscillator
+  float Sub;           // level of a triangle one octave below
+  float Cutoff;        // one-pole low-pass corner in Hz; 0 for none
+  float VibratoDepth;  // semitones
+  float VibratoRate;   // Hz
+  float VibratoDelay;  // seconds before vibrato sets in; it then fades in over as long again
+  float Legato;        // share of a note's written length the key stays down
   TEnvelopeShape Envelope;
   float Volume;
   float Pan;

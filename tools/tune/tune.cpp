@@ -15,6 +15,8 @@ namespace {
 // ---- The band. Levels were balanced by rendering each part alone: lead and bass lead the mix,
 // the counter voice sits about 4 dB under the lead, pad and arpeggio are background.
 
+// Each instrument reads as a patch sheet, its settings grouped by stage.
+// clang-format off
 constexpr TInstrument LeadInstrument = {
     .Wave = TWave::Pulse, .Duty = 0.25f, .DutySweep = 0.06f, .SweepRate = 0.3f, .Detune = 0, .Sub = 0,
     .Cutoff = 6500, .VibratoDepth = 0.22f, .VibratoRate = 5.6f, .VibratoDelay = 0.16f, .Legato = 0.86f,
@@ -42,6 +44,7 @@ constexpr TInstrument PadInstrument(float Pan) {
           .Envelope = {.Attack = 0.2f, .Decay = 1.5f, .Sustain = 0.75f, .Release = 1.4f},
           .Volume = 0.08f, .Pan = Pan, .EchoSend = 0.12f};
 }
+// clang-format on
 constexpr TInstrument PadInstruments[3] = {PadInstrument(-0.6f), PadInstrument(0), PadInstrument(0.6f)};
 
 constexpr TDrumSettings KickSettings = {.Volume = 0.55f, .Pan = 0, .EchoSend = 0};

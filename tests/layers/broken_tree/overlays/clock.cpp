@@ -1,2 +1,2 @@
-#include "scene/timeline.h"
 #include "scene/particles.h"
+#include "scene/timeline.h"
