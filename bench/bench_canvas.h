@@ -1,4 +1,4 @@
-// The benchmarks' frame buffer: an 800 x 600 surface locked once, with its row table built, and
+// The benchmarks' frame buffer: a view-sized surface locked once, with its row table built, and
 // the floor that every figure is compared with: one memset of the same buffer.
 #pragma once
 
@@ -11,9 +11,13 @@
 
 #include "frame/memory_surface.h"
 #include "raster/dxtraktor.h"
+#include "raster/view_size.h"
+
+// Pixels of one frame.
+constexpr size_t ViewPixels = size_t{ViewWidth} * ViewHeight;
 
 struct TBenchCanvas {
-  TMemorySurface Surface{800, 600};
+  TMemorySurface Surface{ViewWidth, ViewHeight};
   TPixel* Buffer;
   TBenchCanvas() {
     TSurfaceDesc Desc;
@@ -36,7 +40,7 @@ inline double BestSeconds(const std::function<void()>& Work, int Runs) {
   return Best;
 }
 
-// Seconds of one memset of the 800 x 600 x 4 bytes, measured once per process in this run.
+// Seconds of one memset of a frame's bytes, measured once per process in this run.
 double FloorSeconds();
 
 // Reports the benchmark's time per iteration as a multiple of the floor.

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # The whole demo's CPU cost: the program started as ./run starts it (windowed, our tune, SDL's dummy
-# audio driver) under Xvfb, answered No, left running for 10 s of demo, ended with Escape, and
-# measured with /usr/bin/time. Prints cores used per second of demo (1.0 = one core busy).
-# Usage: bench/demo_cpu.sh [BUILD_DIR]   (needs xvfb, xdotool, x11-utils: scripts/setup test)
+# audio driver) under Xvfb, answered No, left running for SECONDS (10) of demo, ended with Escape,
+# and measured with /usr/bin/time. Prints cores used per second of demo (1.0 = one core busy).
+# Usage: bench/demo_cpu.sh [BUILD_DIR [SECONDS]]   (BUILD_DIR: build-test, where ./test builds the
+# program and velkor-e2e-tool; needs xvfb, xdotool, x11-utils: scripts/setup test)
 root=$(cd "$(dirname "$0")/.." && pwd)
-export VELKOR_BUILD=${1:-$root/build} VELKOR_SOURCE=$root
+export VELKOR_BUILD=${1:-$root/build-test} VELKOR_SOURCE=$root
+export VELKOR_E2E_TOOL=${VELKOR_E2E_TOOL:-$VELKOR_BUILD/velkor-e2e-tool}
+seconds=${2:-10}
+# shellcheck source=../tests/e2e/lib.sh
 source "$root/tests/e2e/lib.sh"
 
+vk_require_desktop /usr/bin/time
 vk_start_xvfb 24
 (cd "$root/assets" && exec env SDL_AUDIODRIVER=dummy /usr/bin/time -f '%U %S %e' -o "$work/time" "$velkor" 2>"$work/stderr") &
 vk_pid=$!
 vk_box_click "$(vk_find_box "Velkor by Nubo")" 1
 window=$(vk_find_window)
-sleep 10
+sleep "$seconds"
 xdotool key --window "$window" Escape
 vk_wait_exit 10
 read -r user system elapsed <"$work/time"

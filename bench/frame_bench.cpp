@@ -25,7 +25,7 @@ class TFixedPlayer final : public TMusicPosition {
 // Clear plus copy of one frame, the least any presented frame costs.
 double ClearAndCopySeconds() {
   static const double Seconds = [] {
-    std::vector<uint32_t> From(800 * 600, 1), To(800 * 600);
+    std::vector<uint32_t> From(ViewPixels, 1), To(ViewPixels);
     return BestSeconds(
         [&] {
           std::memset(From.data(), 0, From.size() * 4);
@@ -66,7 +66,7 @@ void BM_FramePairing(benchmark::State& State) {
 void BM_FullCycle(benchmark::State& State) {
   TMemorySurface Surface(800, 600);
   TFixedPlayer Player;
-  std::vector<uint32_t> Screen(800 * 600);
+  std::vector<uint32_t> Screen(ViewPixels);
   double Slowest = 0, Total = 0;
   int64_t Frames = 0;
   std::vector<double> Times;

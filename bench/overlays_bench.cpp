@@ -17,7 +17,7 @@ void PlainEscapeTime(bool Julia, int32_t X, int32_t Y, TPixel* Buffer, Extended 
   const int32_t Width = 64, Height = 48, N = 1, MaxIter = 15;
   const Extended Bailout = 4;
   const uint32_t F[3] = {Julia ? 64u : 37u, Julia ? 85u : 70u, Julia ? 103u : 105u};
-  const Extended Step = Zoom / (Width / 2);
+  const Extended Step = Zoom / (Width / 2);  // NOLINT(bugprone-integer-division): Width div 2, as drawn
   Extended Im = CentreIm - Zoom * (static_cast<Extended>(Height) / Width);
   for (int32_t Row = 0; Row < Height; ++Row) {
     Im = Im + Step;

@@ -9,14 +9,14 @@
 
 double FloorSeconds() {
   static const double Seconds = [] {
-    std::vector<uint32_t> Memory(800 * 600);
+    std::vector<uint32_t> Memory(ViewPixels);
     return BestSeconds([&] { std::memset(Memory.data(), 0, Memory.size() * 4); }, 200);
   }();
   return Seconds;
 }
 
 static void BM_Floor_Memset(benchmark::State& State) {
-  std::vector<uint32_t> Memory(800 * 600);
+  std::vector<uint32_t> Memory(ViewPixels);
   for (auto _ : State) {
     std::memset(Memory.data(), 0, Memory.size() * 4);
     benchmark::ClobberMemory();
@@ -26,7 +26,7 @@ static void BM_Floor_Memset(benchmark::State& State) {
 BENCHMARK(BM_Floor_Memset);
 
 static void BM_Floor_Memcpy(benchmark::State& State) {
-  std::vector<uint32_t> From(800 * 600, 1), To(800 * 600);
+  std::vector<uint32_t> From(ViewPixels, 1), To(ViewPixels);
   for (auto _ : State) {
     std::memcpy(To.data(), From.data(), To.size() * 4);
     benchmark::ClobberMemory();

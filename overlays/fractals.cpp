@@ -83,6 +83,7 @@ struct TMapping {
   Extended Step, Im, Half, Cell;
 
   explicit TMapping(const TView& V)
+      // NOLINTNEXTLINE(bugprone-integer-division): the step is Zoom over Width div 2, an integer halving
       : Step(V.Zoom / static_cast<Extended>(V.Width / 2)),
         Im(V.CentreIm - V.Zoom * (static_cast<Extended>(V.Height) / static_cast<Extended>(V.Width))),
         Half(Step * 0.5),

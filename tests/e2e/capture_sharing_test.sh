@@ -2,6 +2,7 @@
 # The capture tool for sharing: a seek draws the same frames as a full run, and scaled pictures
 # and videos hold exact N x N blocks of the captured pixels (checked against ImageMagick's own
 # nearest-neighbour scaling, an independent implementation).
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 vk_require ffmpeg ffprobe convert identify sox lame
 rgb() { convert "$1" -depth 8 "rgb:$2"; }
@@ -9,9 +10,9 @@ rgb() { convert "$1" -depth 8 "rgb:$2"; }
 # Seeks land on the stored hashes of the cycle, at the start and across the cycle's end.
 stored="$VELKOR_SOURCE/tests/data/cycle_hashes_150000ms.txt"
 for range in "2 3" "601 602" "2999 3000"; do
-  set -- $range
-  LC_ALL=C "$capture" --from "$1" --to "$2" --length-ms 150000 --hash 2>/dev/null >"$work/seek"
-  sed -n "$1,$2p" "$stored" | cmp -s - "$work/seek" || fail "frames $1..$2 after a seek differ from the stored hashes"
+  read -r from to <<<"$range"
+  LC_ALL=C "$capture" --from "$from" --to "$to" --length-ms 150000 --hash 2>/dev/null >"$work/seek"
+  sed -n "$from,${to}p" "$stored" | cmp -s - "$work/seek" || fail "frames $from..$to after a seek differ from the stored hashes"
 done
 # Past the cycle: a seek to 7001 equals the frames of a run that drew everything from 6990 on,
 # which itself seeks; both must agree with each other wherever the seek starts.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The capture tool as a user drives it: PNG frames, hashes, its refusals (exit 2, nothing written)
 # and output that fails on the way (a closed pipe, a full device or disk).
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 vk_require identify convert
 
@@ -55,6 +56,7 @@ status=0
 [ "$(cat "$work/stderr")" = "velkor-capture: cannot write the hashes to standard output: No space left on device" ] ||
   fail "--hash to a full device printed: $(cat "$work/stderr")"
 # PNGs on a 300 KB file system of our own (a user and mount namespace: no root needed).
+# shellcheck disable=SC2016 # a script for the namespace's shell, which expands it
 full_disk_case='
   mount -t tmpfs -o size=300k tmpfs "$1" || exit 77
   status=0

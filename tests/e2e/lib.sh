@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared helpers of the end-to-end scripts. Sourcing it sets `set -euo pipefail`, makes a work
 # directory ($work), and on every way out ends everything started through it (by process id) and
 # removes $work. Byte work (hashes, pictures, sound) is done by $tool, built with the tests.
@@ -224,6 +225,7 @@ vk_no_leftovers() {
       fail "process ${p#/proc/} ($(cat "$p/comm" 2>/dev/null)) is still running in $dir"
     fi
   done
+  # shellcheck disable=SC2012 # the listing is compared as the caller wrote it down, names only
   [ "$(ls -A "$dir")" = "$listing" ] || fail "the run changed the files in $dir: $(ls -A "$dir" | tr '\n' ' ')"
   for title in velkor "Velkor by Nubo" "16 bit color mode detected"; do
     if vk_box_id "$title" >/dev/null 2>&1; then fail "a window \"$title\" is left on the screen"; fi
@@ -263,6 +265,7 @@ vk_frame_of() {
   [ "$from" -ge 1 ] || from=1
   for ((step = 0; step <= spread / 50; step++)); do
     # D0, +100, -100, +200, -200, ...
+    # shellcheck disable=SC2017 # (step + 1) / 2 is the pair's number: the division must come first
     d=$((d0 + (step % 2 ? 1 : -1) * (step + 1) / 2 * 100))
     frame=$(timeout 60 "$capture" --from "$from" --to "$to" --length-ms $((length + d)) --hash 2>/dev/null |
       awk -v h="$hash" '$2 == h && !found { print $1; found = 1 }')
@@ -299,7 +302,7 @@ vk_sanitizer_case() {
       window=$(vk_find_window)
       sleep 3
       vk_screenshot "$window" "$work/shot.rgb"
-      vk_frame_of "$work/shot.rgb" 1 $((($(vk_now_ns) - started) / 1000000000 * 60 + 120)) 30000 >/dev/null ||
+      vk_frame_of "$work/shot.rgb" 1 $((($(vk_now_ns) - started) * 60 / 1000000000 + 120)) 30000 >/dev/null ||
         fail "$what: the window shows no frame of the demo"
       xdotool key --window "$window" Escape
       vk_stamp triggered
@@ -313,7 +316,7 @@ vk_sanitizer_case() {
   esac
   vk_wait_exit 30
   [ "$vk_status" -eq "$expected" ] || fail "$what: exit $vk_status, not $expected"
-  if grep -qE "$vk_sanitizer_report" "$work/stderr"; then
+  if grep -qE "${vk_sanitizer_report:?set by the calling script}" "$work/stderr"; then
     fail "$what: a sanitizer report"
   fi
   echo "ok   $what: exit $vk_status $(((vk_exit_ns - triggered) / 1000000)) ms after it, no report"

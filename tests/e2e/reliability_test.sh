@@ -12,6 +12,7 @@
 #   4  the whole demo with the real tune, ending at 0:00.0
 # VK_GROUPS="2 3" runs only those groups (when chasing one failure). Full screen with real mode
 # switches is tested by shell_fullscreen_test, the sanitizer build by sanitizer_test.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 vk_require_desktop openbox xlogo mpg123
 
@@ -81,7 +82,7 @@ rel_group_wait() {
 rel_length_ms() {
   local bytes
   bytes=$(mpg123 -q -s "$1" | wc -c)
-  echo $((bytes / 4 * 1000 / 44100))
+  echo $((bytes * 1000 / (4 * 44100)))
 }
 
 # rel_shot WINDOW FILE: a screenshot; prints the moment it was taken (the middle of the grab, ns).
@@ -175,16 +176,16 @@ group_bad_files() {
 
   # A file that cannot be read: root reads everything, so as root the program runs as "nobody".
   d="$work/unreadable" && mkdir -p "$d" && cp "$music" "$d/tune1_g.mp3" && chmod 000 "$d/tune1_g.mp3"
-  local wrap=""
+  local runas=""
   if [ "$(id -u)" -eq 0 ]; then
     chmod 711 "$root_work" "$work" && chmod 755 "$d"
-    wrap="setpriv --reuid=65534 --regid=65534 --clear-groups"
-    if ! $wrap test -x "$velkor" || ! $wrap test -d "$d" || $wrap test -r "$d/tune1_g.mp3"; then wrap=skip; fi
+    runas="setpriv --reuid=65534 --regid=65534 --clear-groups"
+    if ! $runas test -x "$velkor" || ! $runas test -d "$d" || $runas test -r "$d/tune1_g.mp3"; then runas=skip; fi
   fi
-  if [ "$wrap" = skip ]; then
+  if [ "$runas" = skip ]; then
     rel_row 1.9 "SKIPPED: unreadable file (root, and user nobody cannot reach $velkor)" - -
   else
-    VK_WRAP=$wrap bad_file_case 1.9 "unreadable file${wrap:+ (run as user nobody)}" "$d" "$named: File access error"
+    VK_WRAP=$runas bad_file_case 1.9 "unreadable file${runas:+ (run as user nobody)}" "$d" "$named: File access error"
   fi
 
   # Files that play: a truncated MP3 plays what it has; a 1 MB ID3 tag (a picture whose bytes look
@@ -358,12 +359,12 @@ group_faults() {
   read -r n0 d0 <<<"$found"
   # expect_frame SHOT AT WHAT: the frame in SHOT, taken at AT, against the schedule since shot 0.
   expect_frame() {
-    local shot=$1 at=$2 what=$3 expected frame offset
+    local shot=$1 at=$2 what=$3 expected frame
     expected=$((n0 + ($2 - t0) * 60 / 1000000000))
     found=$(vk_frame_of "$shot" $((expected - 40)) $((expected + 40)) $length 1500 "$d0") ||
       fail "$what: the window shows no frame within 40 of frame $expected, where the schedule is"
-    read -r frame offset <<<"$found"
-    [ "$frame" -ge $((expected - 6)) ] && [ "$frame" -le $((expected + 6)) ] ||
+    read -r frame _ <<<"$found"
+    { [ "$frame" -ge $((expected - 6)) ] && [ "$frame" -le $((expected + 6)) ]; } ||
       fail "$what: frame $frame is shown where the schedule says $expected"
     echo "$frame $expected"
   }
@@ -446,7 +447,7 @@ group_long_run() {
   [ "$vk_status" -eq 0 ] || fail "the whole tune: exit $vk_status, not 0"
   # The dummy audio driver takes samples at real time only roughly: it sleeps whole milliseconds per
   # buffer (92 for 92.9), and a busy machine wakes it late.
-  [ "$took" -ge $((length - length / 50)) ] && [ "$took" -le $((length + length / 50 + 500)) ] ||
+  { [ "$took" -ge $((length - length / 50)) ] && [ "$took" -le $((length + length / 50 + 500)) ]; } ||
     fail "the whole tune: ended $took ms after the answer, music $length ms"
   [ $i -gt 0 ] || fail "no screenshot was taken in the last second"
   # The last screenshot that holds a whole frame shows 0:00.0 (Position = Length): the capture with

@@ -4,6 +4,7 @@
 # Yes without an 800 x 600 mode, and No with frames on the screen, then Escape, SIGTERM or the
 # music's end. Each run ends with its own exit code and no sanitizer report. Frames around the
 # counter's wrap are rendered under the sanitizers by the unit tests of that build.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 velkor=${VELKOR_SANITIZE_BUILD:-$VELKOR_SOURCE/build-sanitize}/velkor
 [ -x "$velkor" ] || vk_skip "no sanitizer build at $velkor (./test builds build-sanitize)"

@@ -4,6 +4,7 @@
 # way to end (Escape, the music's end, the window manager's close request) gives the desktop its
 # 1024 x 768 back with exit code 0 (signals_test ends it with each signal). At depth 16 there is no 32-bit mode: full screen
 # ends silently and windowed refuses with a message.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 vk_require_desktop openbox wmctrl
 
@@ -16,6 +17,7 @@ vk_make_tune "$short/tune1_g.mp3" 3
 vk_start_xorg_dummy
 [ "$(vk_screen_size)" = 1024x768 ] || fail "the desktop is $(vk_screen_size), not 1024x768"
 
+answered=""
 answer_yes() {
   vk_start_velkor "$1"
   started=$SECONDS

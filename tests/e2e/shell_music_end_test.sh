@@ -2,6 +2,7 @@
 # The demo ends by itself when its music has been played: a 3-second tune closes the window about
 # three seconds after the answer, with exit code 0; the same without any audio output, where the
 # music "plays" in silence at the pace of the clock and the program says so once.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 vk_require_desktop
 
@@ -18,7 +19,7 @@ for audio in dummy none; do
   took=$(((vk_exit_ns - vk_clicked_ns) / 1000000))
   [ "$vk_status" -eq 0 ] || fail "$audio audio: exit $vk_status after the music, not 0"
   # Three seconds of music, the end noticed within the timer's 100 ms, plus start and shutdown.
-  [ "$took" -ge 2900 ] && [ "$took" -le 4500 ] || fail "$audio audio: ended $took ms after the answer, not about 3000"
+  { [ "$took" -ge 2900 ] && [ "$took" -le 4500 ]; } || fail "$audio audio: ended $took ms after the answer, not about 3000"
   silent_notes=$(grep -c 'no audio output' "$work/stderr" || true)
   if [ $audio = none ]; then
     [ "$silent_notes" -eq 1 ] || fail "silent playback was announced $silent_notes times"

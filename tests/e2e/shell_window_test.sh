@@ -3,6 +3,7 @@
 # frames in an 800 x 600 window that cannot be resized, stop presenting while another window has
 # the focus, ignore other keys, and end with Escape, with the window's close request, with a close
 # request on the question itself, each with exit code 0.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 vk_require_desktop openbox wmctrl xmessage
 
@@ -22,9 +23,9 @@ answer_no() {
 
 answer_no
 info=$(xwininfo -id "$window")
-echo "$info" | grep -q 'Width: 800' && echo "$info" | grep -q 'Height: 600' || fail "the client area is not 800 x 600: $info"
+{ echo "$info" | grep -q 'Width: 800' && echo "$info" | grep -q 'Height: 600'; } || fail "the client area is not 800 x 600: $info"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-echo "$hints" | grep -q 'minimum size: 800 by 600' && echo "$hints" | grep -q 'maximum size: 800 by 600' ||
+{ echo "$hints" | grep -q 'minimum size: 800 by 600' && echo "$hints" | grep -q 'maximum size: 800 by 600'; } ||
   fail "the window can be resized: $hints"
 vk_wait_for 5 sh -c "[ \"\$(xdotool getactivewindow)\" = $window ]" || fail "the demo window does not get the focus"
 

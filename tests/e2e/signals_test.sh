@@ -4,6 +4,7 @@
 # which the program collects: not even a zombie is left for init) and no switched display mode. A SIGKILL while a box is shown takes the box's process too.
 # Prints the table of moments x signals with the measured times. The full-screen moment needs the
 # dummy Xorg server (root); without it that row is reported skipped and the script exits 77.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 vk_require_desktop
 
@@ -28,6 +29,7 @@ reach() {
       box=$(vk_find_box "Velkor by Nubo")
       if [ "$1" = full-screen ]; then
         vk_box_click "$box" 0
+        # shellcheck disable=SC2016 # for the inner shell, which runs it until the mode has switched
         vk_wait_for 10 sh -c '[ "$(xrandr --current | awk "/current/ { print \$8 \$10; exit }")" = "800600," ]' ||
           fail "the display did not switch to 800x600"
       else

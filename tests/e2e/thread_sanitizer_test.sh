@@ -3,6 +3,7 @@
 # it where its threads meet: the frame clock handing frames to the main thread, the audio callback
 # feeding the device while the main thread reads the position, the 100 ms timer, and the signal
 # handler. Each run ends with its own exit code and without a single report.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 velkor=${VELKOR_TSAN_BUILD:-$VELKOR_SOURCE/build-tsan}/velkor
 [ -x "$velkor" ] || vk_skip "no ThreadSanitizer build at $velkor (./test builds build-tsan)"

@@ -2,6 +2,7 @@
 # Video export as a user runs it: a short demo with its music, exported losslessly, checked with
 # ffprobe and decoded back frame by frame against the PNG capture; then every refusal and failure
 # path, each with its message and exit code and no file left behind.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 vk_require ffmpeg ffprobe sox lame convert
 # Exports land in videos/; the logs and broken inputs stay outside, so a failed export's leftovers show.
@@ -17,10 +18,10 @@ grep -q 'rendered 181 frames (181 written)' "$work/stderr" || fail "no summary l
 probe() { ffprobe -v error -select_streams "$1" -count_frames -show_entries "stream=$2" -of csv=p=0 demo.mkv; }
 [ "$(probe v r_frame_rate)" = "60/1" ] || fail "frame rate $(probe v r_frame_rate)"
 [ "$(probe v nb_read_frames)" = "181" ] || fail "frames $(probe v nb_read_frames)"
-audio=$(ffprobe -v error -select_streams a -show_entries stream=codec_name -of csv=p=0 demo.mkv)
-[ "$audio" = "flac" ] || fail "audio stream: $audio"
+codec=$(ffprobe -v error -select_streams a -show_entries stream=codec_name -of csv=p=0 demo.mkv)
+[ "$codec" = "flac" ] || fail "audio stream: $codec"
 samples=$(ffmpeg -v error -i demo.mkv -map 0:a -f s16le -ac 2 - | wc -c)
-[ $((samples / 4)) -ge 132000 ] && [ $((samples / 4)) -le 133100 ] || fail "audio has $((samples / 4)) samples, not ~132300"
+{ [ $((samples / 4)) -ge 132000 ] && [ $((samples / 4)) -le 133100 ]; } || fail "audio has $((samples / 4)) samples, not ~132300"
 
 # Decoded frames equal the PNG capture of the same frames, pixel for pixel.
 "$capture" --from 1 --to 181 --length-ms 3000 --png "$work/png" 2>/dev/null
@@ -57,6 +58,7 @@ expect_failure 2 "$capture" --video new.mp4 --music "$work/bad.mp3"
 grep -q 'bad.mp3' "$work/stderr" || fail "the decoder message does not name the file"
 expect_failure 1 env PATH="$work/fakebin" "$capture" --video new.mp4 --music tune.mp3
 grep -q 'simulated encoder failure' "$work/stderr" || fail "ffmpeg's own message is not shown"
+# shellcheck disable=SC2012 # compared with the listing taken before, names only
 [ "$(ls -A)" = "$before" ] || fail "a failed export changed the files: $(ls -A | tr '\n' ' ')"
 
 # Ctrl-C: ffmpeg finishes, the partial file is removed, or kept with --keep-partial.

@@ -6,6 +6,7 @@
 # ends as the program does; the one-file page plays from the disk with no network, and its own
 # core draws the whole cycle exactly in the browser.
 # Without chromium only the node part runs, and the script reports itself skipped.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 vk_require emcmake node npm sox lame
 web="$VELKOR_BUILD/web"

@@ -4,7 +4,7 @@
 
 TTestCanvas::TTestCanvas()
     : Memory(static_cast<size_t>(Pitch) * (Height + 2 * Guard), Background),
-      Buffer(Memory.data() + Guard * Pitch + Guard) {
+      Buffer(Memory.data() + static_cast<ptrdiff_t>(Guard) * Pitch + Guard) {
   BuildRowOffsets(Pitch * 4);
   Clear();
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-bool Parse(std::vector<std::string_view> Arguments, TCaptureOptions& Options, std::string& Error) {
+bool Parse(const std::vector<std::string_view>& Arguments, TCaptureOptions& Options, std::string& Error) {
   return ParseCaptureOptions(Arguments, Options, Error);
 }
 

@@ -25,7 +25,7 @@ TPoints CharPixels(char Ch, int32_t X, int32_t Y, double Width, double Height) {
   TTestCanvas Canvas;
   DrawChar(X, Y, Ch, Width, Height, Ink, Canvas.Buffer);
   EXPECT_TRUE(Canvas.GuardIntact());
-  const TPoints Drawn = Canvas.PixelsNot(0);
+  TPoints Drawn = Canvas.PixelsNot(0);
   for (auto [PX, PY] : Drawn) EXPECT_EQ(Canvas.At(PX, PY), Ink) << "only the colour given is stored";
   return Drawn;
 }

@@ -62,13 +62,13 @@ TEST(GlyphSet, StaysOnItsGridAndItsFillersAddNoMarks) {
     const TGlyph& G = *GlyphFor(C);
     const std::string Name(1, C);
     for (const TGlyphSegment& S : G.Segments) {
-      for (int X : {S.X1, S.X2}) {
+      for (const int8_t X : {S.X1, S.X2}) {
         EXPECT_TRUE(X >= 0 && X <= 2) << Name;
         if (X == 2) {
           EXPECT_TRUE(C == 'T' || C == '+') << Name;
         }
       }
-      for (int Y : {S.Y1, S.Y2}) {
+      for (const int8_t Y : {S.Y1, S.Y2}) {
         EXPECT_TRUE(Y >= -1 && Y <= 2) << Name;
         if (Y == 2) {
           EXPECT_NE(Descenders.find(C), std::string::npos) << Name;

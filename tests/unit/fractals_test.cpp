@@ -39,7 +39,7 @@ struct TReference {
   // Escape counts of every sample, row by row, pixel by pixel, sy then sx.
   std::vector<int32_t> Counts() const {
     std::vector<int32_t> Out;
-    const Extended Step = Zoom / (Width / 2);
+    const Extended Step = Zoom / (Width / 2);  // NOLINT(bugprone-integer-division): Width div 2, as drawn
     Extended Im = CentreIm - Zoom * (static_cast<Extended>(Height) / Width);
     for (int32_t Row = 0; Row < Height; ++Row) {
       Im = Im + Step;

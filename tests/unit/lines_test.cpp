@@ -117,9 +117,9 @@ TEST(RowOffsets, AreLinearInThePitchInPixels) {
   EXPECT_FALSE(RowsPending);
   BuildRowOffsets(3328);
   EXPECT_EQ(RowOffsets[1], 832);
-  std::vector<TPixel> Memory(3 * 832);
+  std::vector<TPixel> Memory(size_t{3} * 832);
   EXPECT_EQ(PixelAddress(0, 0, Memory.data()), Memory.data());
-  EXPECT_EQ(PixelAddress(5, 2, Memory.data()), Memory.data() + 2 * 832 + 5);
+  EXPECT_EQ(PixelAddress(5, 2, Memory.data()), Memory.data() + ptrdiff_t{2} * 832 + 5);
   TFloatPoint P = FloatPoint(100, 300);
   EXPECT_EQ(P.X, 100);
   EXPECT_EQ(P.Y, 300);

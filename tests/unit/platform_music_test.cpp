@@ -51,7 +51,8 @@ class MusicFiles : public testing::Test {
 TEST_F(MusicFiles, FilesWithoutMusicFailWithTheDecodersReason) {
   Write("empty.mp3", "");
   Write("text.mp3", "this is not music\n");
-  std::string Wave = "RIFF\x24\x10\x00\x00WAVEfmt ";
+  // Sized: the header holds zero bytes, which a plain literal would end at.
+  std::string Wave("RIFF\x24\x10\x00\x00WAVEfmt ", 16);
   Wave.append(4096, '\0');
   Write("wave.mp3", Wave);
   struct TCase {

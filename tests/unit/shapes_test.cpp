@@ -131,6 +131,7 @@ TEST(Shapes, StayInsideTheirBoundsForAnyFrameCount) {
   constexpr TBox Star{500, 200, 700, 400}, Cross{432, 132, 768, 468}, Ribbon{524, 225, 676, 419},
       Grid{515, 215, 685, 385};
   std::vector<int32_t> Frames;
+  Frames.reserve(3000 + 750 + 750);
   for (int32_t F = 0; F < 3000; ++F) Frames.push_back(F);
   for (int32_t F = 0; F < 750; ++F) Frames.push_back(INT32_MAX - F);
   for (int32_t F = 0; F < 750; ++F) Frames.push_back(INT32_MIN + F);

@@ -39,13 +39,13 @@ double Rms(std::span<const int16_t> Samples) {
 double ChannelMean(std::span<const int16_t> Samples, size_t Channel) {
   double Sum = 0;
   for (size_t I = Channel; I < Samples.size(); I += 2) Sum += Samples[I];
-  return Sum / static_cast<double>(Samples.size() / 2);
+  return Sum / (static_cast<double>(Samples.size()) / 2);
 }
 
 TEST(TuneRender, GivesTheSameSamplesEveryTimeAndRangesMatchTheWhole) {
   const std::vector<int16_t> First = Tune::RenderFrames(0, 4 * Second);
   const std::vector<int16_t> Again = Tune::RenderFrames(0, 4 * Second);
-  ASSERT_EQ(First.size(), static_cast<size_t>(2 * 4 * Second));
+  ASSERT_EQ(First.size(), size_t{2} * 4 * Second);
   EXPECT_EQ(First, Again);
   EXPECT_GT(Peak(First), 1000) << "the intro is silent";
 

@@ -70,7 +70,7 @@ constexpr double Ceiling = 0.86;
 
 // Time after the last section for the final chord's release and the echoes to fall below the
 // smallest 16-bit step; the last second of the file is silent.
-constexpr int64_t TailFrames = 4 * SampleRate;
+constexpr int64_t TailFrames = int64_t{4} * SampleRate;
 
 int64_t SectionFrames() {
   int64_t Frames = 0;
@@ -105,7 +105,7 @@ class TSequencer {
     OpenHat.Render(Bus);
     Crash.Render(Bus);
     Echo.Render(Bus);
-    for (int32_t N = 0; N < FramesPerRow; ++N) {
+    for (ptrdiff_t N = 0; N < FramesPerRow; ++N) {
       Out[2 * N] = Master(Left[N], DcLeft);
       Out[2 * N + 1] = Master(Right[N], DcRight);
     }
@@ -232,7 +232,7 @@ std::vector<int16_t> RenderFrames(int64_t First, int64_t Count) {
   First = std::clamp<int64_t>(First, 0, End);
   std::vector<int16_t> Samples(static_cast<size_t>(2 * (End - First)));
   if (Samples.empty()) return Samples;
-  std::vector<int16_t> Row(2 * FramesPerRow);
+  std::vector<int16_t> Row(size_t{2} * FramesPerRow);
   TSequencer Sequencer;
   for (int64_t RowStart = 0; RowStart < End; RowStart += FramesPerRow) {
     Sequencer.RenderRow(Row.data());

@@ -1,0 +1,4 @@
+#!/usr/bin/env bash
+# A path with a space would split here.
+file=$1
+rm $file

@@ -1,0 +1,1 @@
+int   Unformatted( int X ){return X;}

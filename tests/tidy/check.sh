@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The machine's checks of the code's tidiness, over the C++ and shell sources of a tree:
+#   - format: every C++ file is as clang-format (.clang-format) writes it;
+#   - clang-tidy: no finding of the checks in .clang-tidy (with BUILD_DIR's compile_commands.json,
+#     or, where there is none, the plain C++20 flags);
+#   - shellcheck: no finding in any bash script.
+# Prints each finding; exit 0 when there is none, 1 otherwise (with --expect-findings the other way
+# round: the check of a tree that breaks every rule, so each check is known to fail).
+# Usage: tests/tidy/check.sh [--expect-findings] format|clang-tidy|shellcheck ROOT [BUILD_DIR]
+set -uo pipefail
+expect=""
+if [ "${1:-}" = --expect-findings ]; then expect=1; shift; fi
+mode=${1:?usage: check.sh [--expect-findings] format|clang-tidy|shellcheck ROOT [BUILD_DIR]}
+root=$(cd "${2:?ROOT}" && pwd)
+build=${3:-}
+cd "$root" || exit 2
+declare -A tool=([format]=clang-format [clang-tidy]=run-clang-tidy [shellcheck]=shellcheck)
+if [ -n "${tool[$mode]:-}" ] && ! command -v "${tool[$mode]}" >/dev/null; then
+  echo "SKIP: ${tool[$mode]} is not installed (scripts/setup test installs it)"
+  exit 77
+fi
+
+# The tree's own files: tracked or new, never build trees, installed modules or the fixture below.
+files() {
+  { git ls-files --cached --others --exclude-standard 2>/dev/null || find . -type f | sed 's|^\./||'; } |
+    grep -v -e '^build' -e '/node_modules/' -e '^tests/tidy/broken_tree/' | sort -u
+}
+cpp_files() { files | grep -E '\.(cpp|h)$' | grep -v '^web/'; }
+shell_files() {
+  files | while read -r file; do
+    [ -f "$file" ] || continue
+    case $file in *.sh) echo "$file" ;; *) head -n 1 "$file" | grep -q '^#!.*bash' && echo "$file" ;; esac
+  done
+}
+
+findings=$(mktemp)
+trap 'rm -f "$findings"' EXIT
+case $mode in
+  format)
+    cpp_files | xargs clang-format --dry-run 2>&1 | grep -E 'warning|error' >"$findings" ;;
+  clang-tidy)
+    mapfile -t sources < <(cpp_files | grep '\.cpp$')
+    if [ -n "$build" ] && [ -f "$build/compile_commands.json" ]; then
+      # Only the sources the build compiles: the web page's need emscripten's headers.
+      run-clang-tidy -p "$build" -j "$(nproc)" -quiet "${sources[@]/#/$root/}" 2>/dev/null |
+        grep -E '(warning|error):' | sort -u >"$findings"
+    else
+      for source in "${sources[@]}"; do clang-tidy --quiet "$source" -- -std=c++20 -I"$root" 2>/dev/null; done |
+        grep -E '(warning|error):' | sort -u >"$findings"
+    fi ;;
+  shellcheck)
+    shell_files | xargs shellcheck -x -f gcc >"$findings" 2>&1 ;;
+  *) echo "unknown check: $mode" >&2; exit 2 ;;
+esac
+
+count=$(grep -c . "$findings")
+sed 's/\x1b\[[0-9;]*m//g' "$findings"
+if [ -n "$expect" ]; then
+  [ "$count" -gt 0 ] || { echo "FAIL: $mode found nothing in a tree that breaks its rules" >&2; exit 1; }
+  echo "ok   $mode finds the $count broken place(s) of the fixture"
+  exit 0
+fi
+[ "$count" -eq 0 ] || { echo "FAIL: $mode: $count finding(s)" >&2; exit 1; }
+echo "ok   $mode: no finding"
