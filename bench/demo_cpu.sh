@@ -5,7 +5,8 @@
 # Usage: bench/demo_cpu.sh [BUILD_DIR [SECONDS]]   (BUILD_DIR: build-test, where ./test builds the
 # program and velkor-e2e-tool; needs xvfb, xdotool, x11-utils: scripts/setup test)
 root=$(cd "$(dirname "$0")/.." && pwd)
-export VELKOR_BUILD=${1:-$root/build-test} VELKOR_SOURCE=$root
+VELKOR_BUILD=$(cd "${1:-$root/build-test}" && pwd) || exit 1
+export VELKOR_BUILD VELKOR_SOURCE=$root
 export VELKOR_E2E_TOOL=${VELKOR_E2E_TOOL:-$VELKOR_BUILD/velkor-e2e-tool}
 seconds=${2:-10}
 # shellcheck source=../tests/e2e/lib.sh

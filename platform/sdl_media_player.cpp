@@ -3,11 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <climits>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-
-#include "platform/heard_frames.h"
+#include <vector>
 
 namespace {
 
@@ -16,6 +15,12 @@ namespace {
 // SDL waits twice this long when the device closes.
 constexpr uint16_t BufferFrames = 4096;
 constexpr int FrameBytes = MusicChannels * sizeof(int16_t);
+// Decoded ahead of the device: two seconds (350 KB) outlast any stall of the decoding thread seen
+// on a busy machine; it decodes a device buffer's worth at a time.
+constexpr int64_t AheadFrames = int64_t{2} * MusicRate;
+constexpr int64_t DecodeFrames = BufferFrames;
+// What Play decodes before the device starts, so that its first requests find music.
+constexpr int64_t PrefillFrames = MusicRate / 2;
 
 int64_t Now() { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
 
@@ -26,6 +31,8 @@ int64_t FramesSince(int64_t Then) {
 
 }  // namespace
 
+TMediaPlayer::TMediaPlayer() : Ring_(AheadFrames), Block_(static_cast<size_t>(DecodeFrames) * MusicChannels) {}
+
 TMediaPlayer::~TMediaPlayer() {
   Close();
   FinishClosing();
@@ -35,10 +42,13 @@ void TMediaPlayer::Open(const std::string& FileName) {
   Close();
   FinishClosing();
   std::string Error;
-  if (!DecodeMusicFile(FileName, Music_, Error))
+  if (!Decoder_.Open(FileName, Error))
     throw TMediaPlayerError("cannot play the music file \"" + FileName + "\": " + Error);
-  LengthMs_ = static_cast<int32_t>(std::min<int64_t>(SampleFramesToMs(Music_.Frames(), MusicRate), INT32_MAX));
-  Taken_ = TakenBeforeRequest_ = 0;
+  ScannedFrames_ = Decoder_.LengthFrames();
+  DecodedFrames_ = -1;
+  DecodedSoFar_ = 0;
+  Ring_.Clear();
+  Taken_ = MusicTaken_ = Gaps_ = TakenBeforeRequest_ = GapsBeforeRequest_ = 0;
   Heard_ = 0;
   Silent_ = SilentPlaying_ = false;
   Open_ = true;
@@ -55,6 +65,8 @@ void TMediaPlayer::Open(const std::string& FileName) {
   if (AudioStarted) Device_ = SDL_OpenAudioDevice(nullptr, 0, &Wanted, nullptr, 0);
   if (Device_ == 0) {
     Silent_ = true;
+    // Nothing is decoded in silence: the scan's length is the length.
+    DecodedFrames_ = ScannedFrames_;
     std::fprintf(stderr, "velkor: no audio output (%s); the music plays in silence\n", SDL_GetError());
     // Let go of the audio drivers now: ALSA's device watcher would otherwise scan the system every
     // few seconds, and once more, at the lowest priority, before the program can end.
@@ -62,16 +74,63 @@ void TMediaPlayer::Open(const std::string& FileName) {
   }
 }
 
+bool TMediaPlayer::DecodeBlock() {
+  const int64_t Got = Decoder_.Read(Block_.data(), DecodeFrames);
+  Ring_.Write(Block_.data(), Got);
+  DecodedSoFar_ += Got;
+  if (Got == DecodeFrames) return true;
+  DecodedFrames_ = DecodedSoFar_;
+  return false;
+}
+
+void TMediaPlayer::StartDecoding() {
+  // A start's worth first, then the rest on a thread of its own. Only from Play on: SDL draws its
+  // message boxes in a forked child, which a thread busy in the allocator at the fork would leave
+  // stuck on the allocator's lock.
+  bool More = true;
+  while (More && Ring_.Available() < PrefillFrames) More = DecodeBlock();
+  if (!More) return;
+  StopDecoding_ = false;
+  Decoding_ = std::thread([this] { Decode(); });
+}
+
+void TMediaPlayer::StopDecoding() {
+  if (!Decoding_.joinable()) return;
+  {
+    std::lock_guard Lock(DecodingMutex_);
+    StopDecoding_ = true;
+  }
+  DecodingWake_.notify_one();
+  Decoding_.join();
+}
+
+void TMediaPlayer::Decode() {
+  for (;;) {
+    {
+      // The callback wakes us when it has taken frames; the timeout covers a wake that came just
+      // before the wait.
+      std::unique_lock Lock(DecodingMutex_);
+      DecodingWake_.wait_for(Lock, std::chrono::milliseconds(20),
+                             [this] { return StopDecoding_ || Ring_.Free() >= DecodeFrames; });
+      if (StopDecoding_) return;
+      if (Ring_.Free() < DecodeFrames) continue;
+    }
+    if (!DecodeBlock()) return;
+  }
+}
+
 void TMediaPlayer::FillAudio(void* Player, uint8_t* Stream, int Bytes) {
   auto& Self = *static_cast<TMediaPlayer*>(Player);
-  const int64_t Start = Self.Taken_;
   const int64_t Wanted = Bytes / FrameBytes;
-  const int64_t Music = std::clamp<int64_t>(Self.Music_.Frames() - Start, 0, Wanted);
-  const size_t MusicBytes = static_cast<size_t>(Music) * FrameBytes;
-  if (Music > 0) std::memcpy(Stream, Self.Music_.Samples.data() + Start * MusicChannels, MusicBytes);
-  std::memset(Stream + MusicBytes, 0, static_cast<size_t>(Bytes) - MusicBytes);
-  Self.TakenBeforeRequest_ = Start;
-  Self.Taken_ = Start + Wanted;
+  const int64_t Music = Self.Ring_.Read(reinterpret_cast<int16_t*>(Stream), Wanted);
+  std::memset(Stream + Music * FrameBytes, 0, static_cast<size_t>((Wanted - Music) * FrameBytes));
+  if (Music > 0) Self.DecodingWake_.notify_one();
+  Self.TakenBeforeRequest_ = Self.Taken_;
+  Self.GapsBeforeRequest_ = Self.Gaps_;
+  Self.Taken_ += Wanted;
+  Self.MusicTaken_ += Music;
+  // Silence before all the music has been handed over is a gap in it, not the end.
+  if (Music < Wanted && Self.MusicTaken_ != Self.DecodedFrames_.load()) Self.Gaps_ += Wanted - Music;
   Self.RequestedAt_ = Now();
 }
 
@@ -85,10 +144,15 @@ void TMediaPlayer::Play() {
     return;
   }
   if (Rewind) {
+    StopDecoding();
     SDL_LockAudioDevice(Device_);
-    Taken_ = TakenBeforeRequest_ = 0;
+    Ring_.Clear();
+    Taken_ = MusicTaken_ = Gaps_ = TakenBeforeRequest_ = GapsBeforeRequest_ = 0;
     SDL_UnlockAudioDevice(Device_);
+    DecodedSoFar_ = 0;
+    DecodedFrames_ = Decoder_.Seek(0) ? -1 : 0;
   }
+  if (!Decoding_.joinable() && !End().Known()) StartDecoding();
   SDL_PauseAudioDevice(Device_, 0);
 }
 
@@ -99,26 +163,33 @@ int64_t TMediaPlayer::Heard() {
   } else if (Device_ != 0) {
     // Before the first request nothing was handed over, and the estimate is 0 whatever the time.
     SDL_LockAudioDevice(Device_);
-    const int64_t TakenBefore = TakenBeforeRequest_, At = RequestedAt_;
+    const int64_t TakenBefore = TakenBeforeRequest_, GapsBefore = GapsBeforeRequest_, At = RequestedAt_;
     SDL_UnlockAudioDevice(Device_);
-    Frames = EstimatedHeardFrames(TakenBefore, BufferFrames, FramesSince(At));
+    Frames = EstimatedHeardFrames(TakenBefore, BufferFrames, FramesSince(At)) - GapsBefore;
   }
-  Heard_ = std::min(std::max(Frames, Heard_), Music_.Frames());
+  Heard_ = std::min(std::max(Frames, Heard_), End().Frames());
   return Heard_;
 }
 
-int32_t TMediaPlayer::Position() {
-  return static_cast<int32_t>(std::min<int64_t>(SampleFramesToMs(Heard(), MusicRate), LengthMs_));
+int64_t TMediaPlayer::GapFrames() {
+  if (Device_ == 0) return 0;
+  SDL_LockAudioDevice(Device_);
+  const int64_t Gaps = Gaps_;
+  SDL_UnlockAudioDevice(Device_);
+  return Gaps;
 }
+
+int32_t TMediaPlayer::Position() { return PositionMsFor(Heard(), End()); }
 
 int32_t TMediaPlayer::Length() {
   // The error the original's player raised, in its words.
   if (!Open_) throw TMediaPlayerError("No MCI device open");
-  return LengthMs_;
+  return LengthMsFor(End());
 }
 
 void TMediaPlayer::Close() {
   if (!Open_) return;
+  StopDecoding();
   if (Device_ != 0) {
     Closing_ = std::thread([Device = Device_] { SDL_CloseAudioDevice(Device); });
     Device_ = 0;

@@ -1,20 +1,30 @@
-// The music player: Open decodes the whole file (libmpg123) and opens an SDL audio device; Play
-// starts it; Position is where the listener is, in milliseconds, floored, estimated from what the
-// device has taken (heard_frames.h): it never goes back and equals Length exactly once the device
-// has had time to play everything. Open throws TMediaPlayerError naming the file and the decoder's
-// reason. Without an audio device the player runs silent: Position then follows the performance
-// counter from Play on, up to Length. Close returns at once: SDL lets a closing device drain for two
-// buffers (about 190 ms), which goes on beside whatever the program does next (putting the display
-// mode back) and is waited for when the player is destroyed or opened again.
+// The music player. Open scans the file (music/mp3_decoder.h: the exact length without decoding)
+// and opens an SDL audio device; Play starts a thread that decodes a little ahead of the device, so
+// that memory and start-up time do not grow with the music and a busy main thread cannot empty the
+// device, and starts the device; Position is where the listener is, in milliseconds, floored,
+// estimated from what the device has taken (heard_frames.h): it never goes back and equals Length
+// exactly once the device has had time to play everything. Length is the scan's; for a damaged
+// file it becomes what decoding delivered once decoding reaches the end, shortly before the
+// listener does. Open throws TMediaPlayerError naming the file and the decoder's reason. Without an
+// audio device the player runs silent: Position then follows the performance counter from Play on,
+// up to Length. Close returns at once: SDL lets a closing device drain for two buffers (about
+// 190 ms), which goes on beside whatever the program does next (putting the display mode back) and
+// is waited for when the player is destroyed or opened again.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "music/mp3_decoder.h"
 #include "overlays/music_position.h"
+#include "platform/heard_frames.h"
+#include "platform/sample_ring.h"
 
 class TMediaPlayerError : public std::runtime_error {
  public:
@@ -23,7 +33,7 @@ class TMediaPlayerError : public std::runtime_error {
 
 class TMediaPlayer final : public TMusicPosition {
  public:
-  TMediaPlayer() = default;
+  TMediaPlayer();
   ~TMediaPlayer() override;
   TMediaPlayer(const TMediaPlayer&) = delete;
   TMediaPlayer& operator=(const TMediaPlayer&) = delete;
@@ -37,20 +47,42 @@ class TMediaPlayer final : public TMusicPosition {
   void Close();
 
   bool Silent() const { return Silent_; }
+  // Sample frames of silence the device was given because the music was not decoded in time.
+  int64_t GapFrames();
 
  private:
   int64_t Heard();
+  TMusicEnd End() const { return TMusicEnd{ScannedFrames_, DecodedFrames_.load()}; }
   static void FillAudio(void* Player, uint8_t* Stream, int Bytes);
+  // Decodes one block into the ring; false at the end of the music, which it then records.
+  bool DecodeBlock();
+  void StartDecoding();
+  void StopDecoding();
+  void Decode();
   void FinishClosing();
 
-  TDecodedMusic Music_;
-  int32_t LengthMs_ = 0;
+  TMp3Decoder Decoder_;
+  int64_t ScannedFrames_ = 0;
   bool Open_ = false;
   uint32_t Device_ = 0;
   bool Silent_ = false;
+
+  // The decoding thread fills the ring; the device's callback empties it and wakes the thread.
+  TSampleRing Ring_;
+  std::thread Decoding_;
+  std::mutex DecodingMutex_;
+  std::condition_variable DecodingWake_;
+  std::atomic<bool> StopDecoding_{false};
+  std::atomic<int64_t> DecodedFrames_{-1};  // all the music decoding delivered, once it has ended
+  int64_t DecodedSoFar_ = 0;                // by whichever thread decodes
+  std::vector<int16_t> Block_;
+
   // Written by the device's callback, which runs under the device's lock, and read under it.
-  int64_t Taken_ = 0;  // frames handed over since Play, the silence after the end included
+  int64_t Taken_ = 0;       // frames handed over since Play, silence included
+  int64_t MusicTaken_ = 0;  // of those, music
+  int64_t Gaps_ = 0;        // of those, silence in place of music that was not decoded in time
   int64_t TakenBeforeRequest_ = 0;
+  int64_t GapsBeforeRequest_ = 0;
   int64_t RequestedAt_ = 0;  // performance counter at the device's latest request
   // The position last reported, so that it never goes back.
   int64_t Heard_ = 0;

@@ -158,19 +158,19 @@ group_bad_files() {
 
   # Files the decoder refuses: the message names the file and gives the decoder's reason.
   local named='cannot play the music file "tune1_g.mp3"'
-  local none="$named: no MPEG audio found in the file" lost="$named: Failed to find valid MPEG data"
+  local none="$named: no MPEG audio found in the file"
   d="$work/empty" && mkdir -p "$d" && : >"$d/tune1_g.mp3"
   bad_file_case 1.3 "empty file" "$d" "$none"
   d="$work/text" && mkdir -p "$d" && printf 'This is a text file, not music.\n%.0s' {1..200} >"$d/tune1_g.mp3"
   bad_file_case 1.4 "text file" "$d" "$none"
   d="$work/zeros" && mkdir -p "$d" && head -c 100000 /dev/zero >"$d/tune1_g.mp3"
-  bad_file_case 1.5 "100 kB of zeros" "$d" "$lost"
+  bad_file_case 1.5 "100 kB of zeros" "$d" "$none"
   # Seeded, so that every run sees the same bytes.
   d="$work/random" && mkdir -p "$d" && "$tool" random-bytes 20070101 100000 >"$d/tune1_g.mp3"
-  bad_file_case 1.6 "100 kB of random bytes" "$d" "$lost"
+  bad_file_case 1.6 "100 kB of random bytes" "$d" "$none"
   d="$work/wav" && mkdir -p "$d"
   sox -n -r 44100 -c 2 -b 16 "$work/tone.wav" synth 1 sine 440 && mv "$work/tone.wav" "$d/tune1_g.mp3"
-  bad_file_case 1.7 "a WAV file named .mp3" "$d" "$lost"
+  bad_file_case 1.7 "a WAV file named .mp3" "$d" "$none"
   d="$work/head300" && mkdir -p "$d" && head -c 300 "$music" >"$d/tune1_g.mp3"
   bad_file_case 1.8 "the first 300 bytes of an MP3" "$d" "$none"
 
@@ -198,6 +198,14 @@ group_bad_files() {
   cat "$music" >>"$d/tune1_g.mp3"
   [ "$(rel_length_ms "$d/tune1_g.mp3")" -eq "$tune_length" ] || fail "the tagged fixture does not decode to $tune_length ms"
   plays_case 1.11 "MP3 behind a 1 MB ID3 tag" "$d" "$tune_length"
+  # 100 kB of random bytes in the middle: media players skip them and play both halves, and so
+  # does the program, to the end of what its decoder delivers (false frames in the garbage make
+  # that longer than the frame headers said).
+  d="$work/garbage" && mkdir -p "$d"
+  local half
+  half=$(($(stat -c %s "$music") / 2))
+  { head -c "$half" "$music" && "$tool" random-bytes 20070305 100000 && tail -c +$((half + 1)) "$music"; } >"$d/tune1_g.mp3"
+  plays_case 1.12 "MP3 with 100 kB of garbage in its middle" "$d" $(($("$tool" decode "$d/tune1_g.mp3" | wc -c) * 1000 / (4 * 44100)))
 }
 
 # --- 2: sound ------------------------------------------------------------------------------------

@@ -1,109 +1,57 @@
-#include "music/mp3_decoder.h"
-#include "platform/heard_frames.h"
-#include "platform/sdl_media_player.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <numeric>
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "platform/heard_frames.h"
+#include "platform/sample_ring.h"
+#include "platform/sdl_media_player.h"
+#include "tests/support/music_fixtures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder with MP3 fixtures made by sox and lame (skipped where those are missing).
-class MusicFiles : public testing::Test {
+class PlayerFiles : public testing::Test {
  protected:
   void SetUp() override {
     Folder_ = fs::temp_directory_path() / ("velkor-music-" + std::to_string(::getpid()));
     fs::create_directories(Folder_);
   }
-  void TearDown() override { fs::remove_all(Folder_); }
+  void TearDown() override {
+    fs::remove_all(Folder_);
+    unsetenv("SDL_AUDIODRIVER");
+  }
 
   std::string Path(const std::string& Name) const { return (Folder_ / Name).string(); }
-
-  void Write(const std::string& Name, const std::string& Bytes) const {
-    std::ofstream(Path(Name), std::ios::binary) << Bytes;
-  }
-
-  // SoxArguments describe the signal after the output file name.
-  std::string Tune(const std::string& Name, const std::string& Format, const std::string& SoxArguments) {
-    if (std::system("command -v sox >/dev/null && command -v lame >/dev/null") != 0) return "";
-    const std::string Wav = Path(Name + ".wav"), Mp3 = Path(Name);
-    const std::string Command =
-        "sox -n " + Format + " '" + Wav + "' " + SoxArguments + " && lame --quiet -b 128 '" + Wav + "' '" + Mp3 + "'";
-    return std::system(Command.c_str()) == 0 ? Mp3 : "";
-  }
 
   fs::path Folder_;
 };
 
-#define REQUIRE_FIXTURE(File) \
-  if ((File).empty()) GTEST_SKIP() << "sox and lame are needed to make the fixture"
+// Plays Player from the start until Position reaches Length (at most Seconds), checking on the
+// way that the position never goes back; true when it reached the length.
+bool PlayToTheEnd(TMediaPlayer& Player, int Seconds) {
+  Player.Play();
+  int32_t Last = 0;
+  const auto Give = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
+  while (Player.Position() != Player.Length() && std::chrono::steady_clock::now() < Give) {
+    const int32_t Now = Player.Position();
+    EXPECT_GE(Now, Last);
+    Last = Now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return Player.Position() == Player.Length();
+}
 
 }  // namespace
-
-TEST_F(MusicFiles, FilesWithoutMusicFailWithTheDecodersReason) {
-  Write("empty.mp3", "");
-  Write("text.mp3", "this is not music\n");
-  // Sized: the header holds zero bytes, which a plain literal would end at.
-  std::string Wave("RIFF\x24\x10\x00\x00WAVEfmt ", 16);
-  Wave.append(4096, '\0');
-  Write("wave.mp3", Wave);
-  struct TCase {
-    const char* Name;
-    const char* Reason;
-  };
-  const TCase Cases[] = {{"empty.mp3", "no MPEG audio"},
-                         {"text.mp3", "no MPEG audio"},
-                         {"wave.mp3", "no MPEG audio"},
-                         {"missing.mp3", "File access error"}};
-  for (const auto& C : Cases) {
-    TDecodedMusic Music;
-    std::string Error;
-    EXPECT_FALSE(DecodeMusicFile(Path(C.Name), Music, Error)) << C.Name;
-    EXPECT_NE(Error.find(C.Reason), std::string::npos) << C.Name << ": " << Error;
-    int32_t Length = -1;
-    Error.clear();
-    EXPECT_FALSE(MusicLengthMs(Path(C.Name), Length, Error)) << C.Name;
-    EXPECT_NE(Error.find(C.Reason), std::string::npos) << C.Name << ": " << Error;
-    EXPECT_EQ(Length, -1);
-  }
-}
-
-TEST_F(MusicFiles, TheLengthIsTheExactNumberOfDecodedSamples) {
-  const std::string Three =
-      Tune("three.mp3", "-r 44100 -c 2 -b 16", "synth 1 sine 440 : synth 1 sine 660 : synth 1 sine 880 gain -9");
-  REQUIRE_FIXTURE(Three);
-  TDecodedMusic Music;
-  std::string Error;
-  ASSERT_TRUE(DecodeMusicFile(Three, Music, Error)) << Error;
-  EXPECT_EQ(Music.Frames(), 132300);
-  int32_t Length = 0;
-  ASSERT_TRUE(MusicLengthMs(Three, Length, Error)) << Error;
-  EXPECT_EQ(Length, 3000);
-
-  // Other rates and mono come out as 44.1 kHz stereo; the length still counts what is played.
-  const std::string Mono = Tune("mono.mp3", "-r 48000 -c 1 -b 16", "synth 1.5 sine 440 gain -6");
-  REQUIRE_FIXTURE(Mono);
-  ASSERT_TRUE(DecodeMusicFile(Mono, Music, Error)) << Error;
-  ASSERT_TRUE(MusicLengthMs(Mono, Length, Error)) << Error;
-  EXPECT_EQ(Length, SampleFramesToMs(Music.Frames(), MusicRate));
-  EXPECT_NEAR(Length, 1500, 30);
-
-  // A truncated file plays what is there.
-  const auto Size = fs::file_size(Three);
-  fs::copy_file(Three, Path("cut.mp3"));
-  fs::resize_file(Path("cut.mp3"), Size / 2);
-  ASSERT_TRUE(MusicLengthMs(Path("cut.mp3"), Length, Error)) << Error;
-  EXPECT_GT(Length, 1200);
-  EXPECT_LT(Length, 1800);
-}
 
 TEST(HeardPosition, LagsTheDeviceByABufferAndHoldsWhenTheDeviceStalls) {
   constexpr int64_t B = 4096;
@@ -128,12 +76,75 @@ TEST(HeardPosition, CounterTicksBecomeFramesWithoutOverflowOnLongRuns) {
   EXPECT_EQ(TicksToFrames(Week + 250'000'000, 1'000'000'000, 44100), 7LL * 86400 * 44100 + 11025);
 }
 
-TEST_F(MusicFiles, PlayerPositionReachesTheLengthExactly) {
-  const std::string Short = Tune("short.mp3", "-r 44100 -c 2 -b 16", "synth 0.5 sine 440 gain -6");
-  REQUIRE_FIXTURE(Short);
+TEST(HeardPosition, TheEndIsTheScansUntilDecodingHasFoundItAndNeverComesEarly) {
+  struct Case {
+    TMusicEnd End;
+    int64_t Heard;
+    int32_t Position, Length;
+  } const Cases[] = {
+      {{132300, 132300}, 66150, 1500, 3000},      // decoding found the scan's end
+      {{132300, 132300}, 132300, 3000, 3000},     // the whole music heard: the demo ends
+      {{132300, 132300}, 200000, 3000, 3000},     // never past the end
+      {{132300, -1}, 132300, 2999, 3000},         // decoding has not reached the end: not yet
+      {{132300, 176400}, 132300, 3000, 4000},     // more was decoded than scanned (garbage found as frames)
+      {{132300, 88200}, 132300, 2000, 2000},      // less was: the end is what is heard
+      {{132300, 132300}, -5, 0, 3000},            // silence for music not decoded in time is no music
+      {{int64_t{1} << 50, -1}, 0, 0, INT32_MAX},  // a length beyond a 32-bit count of milliseconds
+  };
+  for (const Case& C : Cases) {
+    EXPECT_EQ(PositionMsFor(C.Heard, C.End), C.Position) << C.End.ScannedFrames << " " << C.End.DecodedFrames;
+    EXPECT_EQ(LengthMsFor(C.End), C.Length) << C.End.ScannedFrames << " " << C.End.DecodedFrames;
+  }
+}
+
+TEST(SampleRing, HandsOverFramesInOrderAcrossItsWrap) {
+  TSampleRing Ring(5);
+  std::vector<int16_t> In(size_t{2} * 12), Out(size_t{2} * 12, -1);
+  std::iota(In.begin(), In.end(), int16_t{1});
+  EXPECT_EQ(Ring.Write(In.data(), 3), 3);
+  EXPECT_EQ(Ring.Read(Out.data(), 2), 2);
+  EXPECT_EQ(Ring.Write(In.data() + 6, 9), 4);  // only four fit: one of the five still waits to be read
+  EXPECT_EQ(Ring.Free(), 0);
+  EXPECT_EQ(Ring.Read(Out.data() + 4, 10), 5);
+  EXPECT_EQ(Ring.Available(), 0);
+  EXPECT_EQ(Ring.Read(Out.data(), 1), 0);
+  // Frames 1..3, then 4..7 (the write that wrapped), each a left and a right sample.
+  const std::vector<int16_t> Expected = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+  EXPECT_TRUE(std::equal(Expected.begin(), Expected.end(), Out.begin())) << "out of order or torn";
+  Ring.Clear();
+  EXPECT_EQ(Ring.Free(), 5);
+}
+
+TEST(SampleRing, AWriterAndAReaderOnTwoThreadsLoseNothing) {
+  TSampleRing Ring(1000);
+  constexpr int64_t Frames = 300000;
+  std::thread Writer([&Ring] {
+    std::vector<int16_t> Block(size_t{2} * 97);
+    for (int64_t Next = 0; Next < Frames;) {
+      const int64_t Count = std::min<int64_t>(97, Frames - Next);
+      for (int64_t I = 0; I < Count; ++I) Block[2 * I] = Block[2 * I + 1] = static_cast<int16_t>((Next + I) & 0x7FFF);
+      Next += Ring.Write(Block.data(), Count);
+    }
+  });
+  int64_t Received = 0;
+  bool InOrder = true;
+  std::vector<int16_t> Block(size_t{2} * 61);
+  while (Received < Frames) {
+    const int64_t Got = Ring.Read(Block.data(), 61);
+    for (int64_t I = 0; I < Got; ++I)
+      InOrder =
+          InOrder && Block[2 * I] == static_cast<int16_t>((Received + I) & 0x7FFF) && Block[2 * I + 1] == Block[2 * I];
+    Received += Got;
+  }
+  Writer.join();
+  EXPECT_TRUE(InOrder);
+}
+
+TEST_F(PlayerFiles, PositionReachesTheLengthExactly) {
+  if (!MakeMp3(Path("short.mp3"), "-r 44100 -c 2", 0.6, "-b 128")) GTEST_SKIP() << "sox and lame are needed";
   int32_t Expected = 0;
   std::string Error;
-  ASSERT_TRUE(MusicLengthMs(Short, Expected, Error)) << Error;
+  ASSERT_TRUE(MusicLengthMs(Path("short.mp3"), Expected, Error)) << Error;
 
   for (const char* Driver : {"dummy", "none"}) {
     // "none" names no audio driver at all: the player runs silent on the performance counter.
@@ -141,35 +152,66 @@ TEST_F(MusicFiles, PlayerPositionReachesTheLengthExactly) {
     TMediaPlayer Player;
     EXPECT_THROW(Player.Length(), TMediaPlayerError);
     testing::internal::CaptureStderr();
-    Player.Open(Short);
+    Player.Open(Path("short.mp3"));
     const std::string Said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Player.Silent(), std::string(Driver) == "none") << Driver;
     EXPECT_EQ(Said.find("no audio output") != std::string::npos, Player.Silent()) << Said;
     EXPECT_EQ(Player.Length(), Expected);
     EXPECT_EQ(Player.Position(), 0);
-    Player.Play();
-    int32_t Last = 0;
-    const auto Give = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Player.Position() != Player.Length() && std::chrono::steady_clock::now() < Give) {
-      const int32_t Now = Player.Position();
-      EXPECT_GE(Now, Last) << Driver;
-      Last = Now;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_EQ(Player.Position(), Player.Length()) << Driver;
+    EXPECT_TRUE(PlayToTheEnd(Player, 10)) << Driver;
     // At the end it stays there; Play starts again from the beginning.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(Player.Position(), Player.Length()) << Driver;
     Player.Play();
     EXPECT_LT(Player.Position(), Player.Length() / 2) << Driver;
+    EXPECT_TRUE(PlayToTheEnd(Player, 10)) << Driver << ", played again";
     Player.Close();
     EXPECT_THROW(Player.Length(), TMediaPlayerError);
   }
-  unsetenv("SDL_AUDIODRIVER");
 }
 
-TEST_F(MusicFiles, OpenNamesTheFileAndTheReason) {
-  Write("tune1_g.mp3", "");
+TEST_F(PlayerFiles, AStalledCallerCannotEmptyTheDevice) {
+  if (!MakeMp3(Path("long.mp3"), "-r 44100 -c 2", 4, "-b 128")) GTEST_SKIP() << "sox and lame are needed";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  TMediaPlayer Player;
+  Player.Open(Path("long.mp3"));
+  Player.Play();
+  // The main thread of the program busy for longer than the two seconds decoded ahead: decoding
+  // goes on without it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  const int32_t After = Player.Position();
+  EXPECT_GT(After, 2000);
+  EXPECT_EQ(Player.GapFrames(), 0);
+  EXPECT_TRUE(PlayToTheEnd(Player, 10));
+  EXPECT_EQ(Player.GapFrames(), 0);
+}
+
+TEST_F(PlayerFiles, ADamagedFileEndsWhenItsSoundDoes) {
+  if (!MakeMp3(Path("clean.mp3"), "-r 44100 -c 2", 1.2, "-t -b 128")) GTEST_SKIP() << "sox and lame are needed";
+  std::ifstream File(Path("clean.mp3"), std::ios::binary);
+  const std::string Clean((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+  // Random bytes hold things that look like frames: the scan and decoding count them differently.
+  std::string Garbage(30000, '\0');
+  std::mt19937 Random(7);
+  for (char& Byte : Garbage) Byte = static_cast<char>(Random());
+  std::ofstream(Path("damaged.mp3"), std::ios::binary)
+      << Clean.substr(0, Clean.size() / 2) << Garbage << Clean.substr(Clean.size() / 2);
+  TMp3Decoder Decoder;
+  std::string Error;
+  ASSERT_TRUE(Decoder.Open(Path("damaged.mp3"), Error)) << Error;
+  std::vector<int16_t> Block(size_t{2} * 4096);
+  int64_t Decoded = 0;
+  for (int64_t Got; (Got = Decoder.Read(Block.data(), 4096)) > 0;) Decoded += Got;
+
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  TMediaPlayer Player;
+  Player.Open(Path("damaged.mp3"));
+  EXPECT_TRUE(PlayToTheEnd(Player, 10));
+  EXPECT_EQ(Player.Length(), SampleFramesToMs(Decoded, MusicRate));
+}
+
+TEST_F(PlayerFiles, OpenNamesTheFileAndTheReason) {
+  std::ofstream(Path("tune1_g.mp3")) << "";
   TMediaPlayer Player;
   try {
     Player.Open(Path("tune1_g.mp3"));

@@ -7,6 +7,7 @@
 //                                RGB screenshot of a message box WIDTH pixels wide
 //   random-bytes SEED COUNT      COUNT bytes that are the same for SEED on every machine
 //   id3-tag                      a 1 MB ID3v2.3 tag whose picture looks like MPEG frame headers
+//   decode MP3                   the samples the player's decoder gives (s16le stereo 44.1 kHz)
 //   compare-audio REFERENCE RECORDING MAX_MISSED_MS
 //                                checks that a recording (s16le stereo 44.1 kHz) is REFERENCE
 //                                sample for sample, silent before and after it, and misses at most
@@ -25,6 +26,8 @@
 #include <vector>
 
 #include "frame/frame_export.h"
+#include "music/mp3_decoder.h"
+#include "tests/support/music_fixtures.h"
 
 namespace {
 
@@ -106,19 +109,7 @@ int RandomBytes(int64_t Seed, int64_t Count) {
 // One APIC frame of 250000 copies of an MPEG-1 layer III frame header, then 4096 bytes of padding:
 // a decoder that looks for sync words inside the tag instead of skipping it finds plenty.
 int Id3Tag() {
-  const std::string_view Header("\xff\xfb\x90\x64", 4);
-  std::string Body("\0image/jpeg\0\x03\0", 14);
-  for (int Copy = 0; Copy < 250000; ++Copy) Body += Header;
-  const auto BigEndian = [](uint32_t Value, int Bits) {
-    std::string Out;
-    for (int Shift = 3 * Bits; Shift >= 0; Shift -= Bits)
-      Out += static_cast<char>((Value >> Shift) & ((1u << Bits) - 1));
-    return Out;
-  };
-  std::string Frame = "APIC" + BigEndian(static_cast<uint32_t>(Body.size()), 8) + std::string(2, '\0') + Body;
-  Frame.append(4096, '\0');
-  // The tag's own size is "syncsafe": 7 bits in each byte.
-  const std::string Tag = std::string("ID3\x03\x00\x00", 6) + BigEndian(static_cast<uint32_t>(Frame.size()), 7) + Frame;
+  const std::string Tag = Id3TagWithPicture(1000000);
   return std::fwrite(Tag.data(), 1, Tag.size(), stdout) == Tag.size() ? 0 : Failed("cannot write");
 }
 
@@ -181,10 +172,22 @@ int CompareAudio(const std::string& ReferenceName, const std::string& RecordingN
   return 0;
 }
 
+int Decode(const std::string& Name) {
+  TMp3Decoder Decoder;
+  std::string Error;
+  if (!Decoder.Open(Name, Error)) return Failed(Error);
+  std::vector<int16_t> Block(size_t{4096} * MusicChannels);
+  for (int64_t Got; (Got = Decoder.Read(Block.data(), 4096)) > 0;) {
+    const size_t Samples = static_cast<size_t>(Got) * MusicChannels;
+    if (std::fwrite(Block.data(), sizeof(int16_t), Samples, stdout) != Samples) return Failed("cannot write");
+  }
+  return 0;
+}
+
 int Usage() {
   std::fputs(
       "usage: velkor-e2e-tool hash FILE | box-button RGB WIDTH INDEX | random-bytes SEED COUNT | id3-tag |\n"
-      "       compare-audio REFERENCE RECORDING MAX_MISSED_MS\n",
+      "       decode MP3 | compare-audio REFERENCE RECORDING MAX_MISSED_MS\n",
       stderr);
   return ExitUsage;
 }
@@ -201,6 +204,7 @@ int main(int argc, char** argv) {
   if (Is("box-button", 3) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B)) return BoxButton(Arguments[1], A, B);
   if (Is("random-bytes", 2) && ParseNumber(argv[2], A) && ParseNumber(argv[3], B)) return RandomBytes(A, B);
   if (Is("id3-tag", 0)) return Id3Tag();
+  if (Is("decode", 1)) return Decode(Arguments[1]);
   if (Is("compare-audio", 3) && ParseNumber(argv[4], A)) return CompareAudio(Arguments[1], Arguments[2], A);
   return Usage();
 }
