@@ -24,12 +24,14 @@ struct TEntry {
 constexpr int SlotBits = 12;
 TEntry Entries[size_t{1} << SlotBits];
 
+#ifdef VELKOR_EXTENDED_X87
 struct TDoubleEntry {
   uint64_t Bits;
   Extended Sin, Cos;
   bool Used;
 };
 TDoubleEntry DoubleEntries[size_t{1} << SlotBits];
+#endif
 
 }  // namespace
 
@@ -45,7 +47,7 @@ void ExtendedSinCos(Extended Angle, Extended& Sin, Extended& Cos) {
   Cos = Entry.Cos;
 }
 
-#ifndef VELKOR_EXTENDED_DOUBLE
+#ifdef VELKOR_EXTENDED_X87
 void ExtendedSinCos(double Angle, Extended& Sin, Extended& Cos) {
   uint64_t Bits;
   std::memcpy(&Bits, &Angle, sizeof Bits);

@@ -8,7 +8,7 @@
 #include "raster/extended.h"
 
 void ExtendedSinCos(Extended Angle, Extended& Sin, Extended& Cos);
-#ifndef VELKOR_EXTENDED_DOUBLE
+#ifdef VELKOR_EXTENDED_X87
 // The same for an angle held in a Double (the sine and cosine are still extended).
 void ExtendedSinCos(double Angle, Extended& Sin, Extended& Cos);
 #endif

@@ -47,7 +47,8 @@ int32_t CurveDepth(int32_t FrameCount) {
 }
 
 double TreeSway(int32_t FrameCount) {
-  return static_cast<double>(std::sin(static_cast<Extended>(FrameCount) / 70) * 0.1L);
+  // The extended 0.1, rounded once into whichever type Extended is.
+  return static_cast<double>(std::sin(static_cast<Extended>(FrameCount) / 70) * static_cast<Extended>(0.1L));
 }
 
 void DrawCurveScene(int32_t FrameCount, TPixel* Buffer) {

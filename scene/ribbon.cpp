@@ -34,7 +34,7 @@ TQuadCorners RibbonQuad(int32_t FrameCount, int32_t J) {
 
 TPixel RibbonColour(int32_t FrameCount, int32_t J) {
   // Brightest at the near and far side of the loop, dark at its left and right.
-  const Extended Middle = (J + 0.5L) * Pi / 12 + Turn(FrameCount);
+  const Extended Middle = (J + static_cast<Extended>(0.5)) * Pi / 12 + Turn(FrameCount);
   Extended Sin, Cos;
   ExtendedSinCos(Middle, Sin, Cos);
   return static_cast<TPixel>(RoundToInteger(std::fabs(Cos) * 255));

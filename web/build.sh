@@ -2,7 +2,7 @@
 # Builds the web page into DIR/site (default build-web): the core compiled to WebAssembly with
 # Debian's emscripten, the page, and a link to assets/tune1_g.mp3; and DIR/velkor.html, the same
 # page in one file with the core and the music inside. Quiet unless the build fails.
-# Usage: web/build.sh [DIR] [cmake options, e.g. -DVELKOR_WEB_EXTENDED=double]
+# Usage: web/build.sh [DIR] [cmake options]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-build-web}

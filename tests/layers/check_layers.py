@@ -25,6 +25,7 @@ ALLOWED = {
     "platform": FRAME | {"music"},
     "app": FRAME | {"music", "platform"},
     "tools/capture": FRAME | {"music"},
+    "tools/icon": FRAME | {"tools/capture"},
     "tools/tune": set(),
     "web": FRAME,
     "tests": None,
