@@ -2,49 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "tests/support/music_fixtures.h"
+#include "tests/support/music_folder_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder for each test's files.
-class MusicFiles : public testing::Test {
- protected:
-  void SetUp() override {
-    Folder_ = fs::temp_directory_path() / ("velkor-decoder-" + std::to_string(::getpid()));
-    fs::create_directories(Folder_);
-  }
-  void TearDown() override { fs::remove_all(Folder_); }
-
-  std::string Path(const std::string& Name) const { return (Folder_ / Name).string(); }
-  void Write(const std::string& Name, const std::string& Bytes) const {
-    std::ofstream(Path(Name), std::ios::binary) << Bytes;
-  }
-  std::string Read(const std::string& Name) const {
-    std::ifstream File(Path(Name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
-  }
-
-  fs::path Folder_;
-};
-
-// Every sample frame that decoding delivers, read a device buffer at a time.
-std::vector<int16_t> DecodeAll(TMp3Decoder& Decoder) {
-  std::vector<int16_t> Samples;
-  std::vector<int16_t> Block(size_t{4096} * MusicChannels);
-  for (int64_t Got; (Got = Decoder.Read(Block.data(), 4096)) > 0;)
-    Samples.insert(Samples.end(), Block.begin(), Block.begin() + Got * MusicChannels);
-  return Samples;
-}
+using MusicFiles = TMusicFolderTest;
 
 #define REQUIRE_TOOLS(Made) \
   if (!(Made)) GTEST_SKIP() << "sox and lame are needed to make the fixtures"

@@ -2,9 +2,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <numeric>
 #include <random>
 #include <string>
@@ -15,25 +12,16 @@
 #include "platform/sample_ring.h"
 #include "platform/sdl_media_player.h"
 #include "tests/support/music_fixtures.h"
+#include "tests/support/music_folder_test.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class PlayerFiles : public testing::Test {
+class PlayerFiles : public TMusicFolderTest {
  protected:
-  void SetUp() override {
-    Folder_ = fs::temp_directory_path() / ("velkor-music-" + std::to_string(::getpid()));
-    fs::create_directories(Folder_);
-  }
   void TearDown() override {
-    fs::remove_all(Folder_);
+    TMusicFolderTest::TearDown();
     unsetenv("SDL_AUDIODRIVER");
   }
-
-  std::string Path(const std::string& Name) const { return (Folder_ / Name).string(); }
-
-  fs::path Folder_;
 };
 
 // Plays Player from the start until Position reaches Length (at most Seconds), checking on the
@@ -188,20 +176,16 @@ TEST_F(PlayerFiles, AStalledCallerCannotEmptyTheDevice) {
 
 TEST_F(PlayerFiles, ADamagedFileEndsWhenItsSoundDoes) {
   if (!MakeMp3(Path("clean.mp3"), "-r 44100 -c 2", 1.2, "-t -b 128")) GTEST_SKIP() << "sox and lame are needed";
-  std::ifstream File(Path("clean.mp3"), std::ios::binary);
-  const std::string Clean((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+  const std::string Clean = Read("clean.mp3");
   // Random bytes hold things that look like frames: the scan and decoding count them differently.
   std::string Garbage(30000, '\0');
   std::mt19937 Random(7);
   for (char& Byte : Garbage) Byte = static_cast<char>(Random());
-  std::ofstream(Path("damaged.mp3"), std::ios::binary)
-      << Clean.substr(0, Clean.size() / 2) << Garbage << Clean.substr(Clean.size() / 2);
+  Write("damaged.mp3", Clean.substr(0, Clean.size() / 2) + Garbage + Clean.substr(Clean.size() / 2));
   TMp3Decoder Decoder;
   std::string Error;
   ASSERT_TRUE(Decoder.Open(Path("damaged.mp3"), Error)) << Error;
-  std::vector<int16_t> Block(size_t{2} * 4096);
-  int64_t Decoded = 0;
-  for (int64_t Got; (Got = Decoder.Read(Block.data(), 4096)) > 0;) Decoded += Got;
+  const int64_t Decoded = static_cast<int64_t>(DecodeAll(Decoder).size()) / MusicChannels;
 
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   TMediaPlayer Player;
@@ -211,7 +195,7 @@ TEST_F(PlayerFiles, ADamagedFileEndsWhenItsSoundDoes) {
 }
 
 TEST_F(PlayerFiles, OpenNamesTheFileAndTheReason) {
-  std::ofstream(Path("tune1_g.mp3")) << "";
+  Write("tune1_g.mp3", "");
   TMediaPlayer Player;
   try {
     Player.Open(Path("tune1_g.mp3"));
