@@ -44,7 +44,6 @@ void TMediaPlayer::Open(const std::string& FileName) {
   std::string Error;
   if (!Decoder_.Open(FileName, Error))
     throw TMediaPlayerError("cannot play the music file \"" + FileName + "\": " + Error);
-  ScannedFrames_ = Decoder_.LengthFrames();
   DecodedFrames_ = -1;
   DecodedSoFar_ = 0;
   Ring_.Clear();
@@ -66,7 +65,7 @@ void TMediaPlayer::Open(const std::string& FileName) {
   if (Device_ == 0) {
     Silent_ = true;
     // Nothing is decoded in silence: the scan's length is the length.
-    DecodedFrames_ = ScannedFrames_;
+    DecodedFrames_ = Decoder_.LengthFrames();
     std::fprintf(stderr, "velkor: no audio output (%s); the music plays in silence\n", SDL_GetError());
     // Let go of the audio drivers now: ALSA's device watcher would otherwise scan the system every
     // few seconds, and once more, at the lowest priority, before the program can end.

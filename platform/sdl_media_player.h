@@ -52,7 +52,7 @@ class TMediaPlayer final : public TMusicPosition {
 
  private:
   int64_t Heard();
-  TMusicEnd End() const { return TMusicEnd{ScannedFrames_, DecodedFrames_.load()}; }
+  TMusicEnd End() const { return TMusicEnd{Decoder_.LengthFrames(), DecodedFrames_.load()}; }
   static void FillAudio(void* Player, uint8_t* Stream, int Bytes);
   // Decodes one block into the ring; false at the end of the music, which it then records.
   bool DecodeBlock();
@@ -62,7 +62,6 @@ class TMediaPlayer final : public TMusicPosition {
   void FinishClosing();
 
   TMp3Decoder Decoder_;
-  int64_t ScannedFrames_ = 0;
   bool Open_ = false;
   uint32_t Device_ = 0;
   bool Silent_ = false;

@@ -4,8 +4,10 @@
 #   - clang-tidy: no finding of the checks in .clang-tidy (with BUILD_DIR's compile_commands.json,
 #     or, where there is none, the plain C++20 flags);
 #   - shellcheck: no finding in any bash script.
-# Prints each finding; exit 0 when there is none, 1 otherwise (with --expect-findings the other way
-# round: the check of a tree that breaks every rule, so each check is known to fail).
+# Prints each finding; exit 0 when there is none, 1 otherwise. With --expect-findings the other way
+# round, on a small tree made here with ROOT's settings that breaks each rule once (it is made
+# afresh rather than kept, so that the project holds no file that breaks its own rules): each check
+# is known to fail.
 # Usage: tests/tidy/check.sh [--expect-findings] format|clang-tidy|shellcheck ROOT [BUILD_DIR]
 set -uo pipefail
 expect=""
@@ -13,6 +15,18 @@ if [ "${1:-}" = --expect-findings ]; then expect=1; shift; fi
 mode=${1:?usage: check.sh [--expect-findings] format|clang-tidy|shellcheck ROOT [BUILD_DIR]}
 root=$(cd "${2:?ROOT}" && pwd)
 build=${3:-}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+if [ -n "$expect" ]; then
+  cp "$root/.clang-format" "$root/.clang-tidy" "$root/.shellcheckrc" "$scratch/"
+  printf 'int   Unformatted( int X ){return X;}\n' >"$scratch/unformatted.cpp"
+  # A literal that ends at its first zero byte: clang-tidy's bugprone checks see it.
+  printf '#include <string>\n\nstd::string Header() { return "RIFF\\x00\\x00WAVE"; }\n' >"$scratch/fault.cpp"
+  # A path with a space would split in two.
+  # shellcheck disable=SC2016 # the script's text, written as it stands
+  printf '#!/usr/bin/env bash\nfile=$1\nrm $file\n' >"$scratch/unquoted.sh"
+  root=$scratch build=""
+fi
 cd "$root" || exit 2
 declare -A tool=([format]=clang-format [clang-tidy]=run-clang-tidy [shellcheck]=shellcheck)
 if [ -n "${tool[$mode]:-}" ] && ! command -v "${tool[$mode]}" >/dev/null; then
@@ -20,10 +34,10 @@ if [ -n "${tool[$mode]:-}" ] && ! command -v "${tool[$mode]}" >/dev/null; then
   exit 77
 fi
 
-# The tree's own files: tracked or new, never build trees, installed modules or the fixture below.
+# The tree's own files: tracked or new, never build trees or installed modules.
 files() {
   { git ls-files --cached --others --exclude-standard 2>/dev/null || find . -type f | sed 's|^\./||'; } |
-    grep -v -e '^build' -e '/node_modules/' -e '^tests/tidy/broken_tree/' | sort -u
+    grep -v -e '^build' -e '/node_modules/' | sort -u
 }
 cpp_files() { files | grep -E '\.(cpp|h)$' | grep -v '^web/'; }
 shell_files() {
@@ -33,8 +47,7 @@ shell_files() {
   done
 }
 
-findings=$(mktemp)
-trap 'rm -f "$findings"' EXIT
+findings="$scratch/findings"
 case $mode in
   format)
     cpp_files | xargs clang-format --dry-run 2>&1 | grep -E 'warning|error' >"$findings" ;;

@@ -8,9 +8,9 @@
 #include "frame/frame_cycle.h"
 #include "frame/frame_timing.h"
 #include "frame/memory_surface.h"
+#include "music/mp3_decoder.h"
 #include "raster/view_size.h"
 #include "tools/capture/capture_player.h"
-#include "tools/capture/music_length.h"
 
 namespace {
 
@@ -26,7 +26,14 @@ constexpr int32_t SeekStep = 1 << 18;
 
 bool PlanCapture(const TCaptureOptions& Options, TCapturePlan& Plan, std::string& Error) {
   Plan.LengthMs = Options.LengthMs.value_or(0);
-  if (Options.MusicFile && !ReadMusicLengthMs(*Options.MusicFile, Plan.LengthMs, Error)) return false;
+  if (Options.MusicFile) {
+    int32_t LengthMs = 0;
+    if (!MusicLengthMs(*Options.MusicFile, LengthMs, Error)) {
+      Error = "cannot decode " + *Options.MusicFile + ": " + Error;
+      return false;
+    }
+    Plan.LengthMs = LengthMs;
+  }
   Plan.From = Options.From;
   Plan.Last = Options.To.value_or(static_cast<int32_t>(LastFrameForLength(Plan.LengthMs)));
   if (Plan.Last < Plan.From) {

@@ -2,10 +2,12 @@
 // face upright (the grid turns by FrameCount / 35 radians: 660 / 35 is just past 6 pi); the
 // 128 x 128 square around its centre, every pixel doubled, is a 256 x 256 PNG.
 // Usage: velkor-icon OUT.png   (exit code 0 when written, 1 when not, 2 on bad usage)
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "frame/frame_cycle.h"
+#include "frame/frame_scaling.h"
 #include "frame/memory_surface.h"
 #include "raster/view_size.h"
 #include "tools/capture/png_writer.h"
@@ -26,12 +28,12 @@ int main(int argc, char** argv) {
   TMemorySurface View(ViewWidth, ViewHeight);
   SkipFrames(Frame - 1);
   RenderFrame(View, nullptr);
-  TMemorySurface Icon(Side * Scale, Side * Scale);
-  for (int32_t Y = 0; Y < Icon.Height(); ++Y)
-    for (int32_t X = 0; X < Icon.Width(); ++X)
-      Icon.Row(Y)[X] = View.PixelAt(CentreX - Side / 2 + X / Scale, CentreY - Side / 2 + Y / Scale);
+  TMemorySurface Square(Side, Side);
+  for (int32_t Y = 0; Y < Side; ++Y)
+    std::copy_n(View.Row(CentreY - Side / 2 + Y) + CentreX - Side / 2, Side, Square.Row(Y));
+  TFrameScaler Scaler(GeometryForScale(Side, Side, Scale));
   std::string Error;
-  if (!WritePng(argv[1], Icon, Error)) {
+  if (!WritePng(argv[1], Scaler.Scale(Square), Error)) {
     std::fprintf(stderr, "velkor-icon: %s\n", Error.c_str());
     return 1;
   }

@@ -1,1 +1,0 @@
-int   Unformatted( int X ){return X;}
