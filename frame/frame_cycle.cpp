@@ -3,6 +3,7 @@
 #include "frame/composition.h"
 #include "raster/dxtraktor.h"
 #include "raster/integer_arithmetic.h"
+#include "scene/particles.h"
 
 int32_t FrameCount = 1;
 TPixel* Pixels = nullptr;
@@ -47,4 +48,12 @@ void SkipFrames(int32_t Count) {
     AdvanceSimulation();
     FrameCount = WrapAdd(FrameCount, 1);
   }
+}
+
+void SeekFrameCycle(int32_t NextFrame) {
+  if (NextFrame < FrameCount) {
+    ResetParticles();
+    FrameCount = 1;
+  }
+  SkipFrames(NextFrame - FrameCount);
 }

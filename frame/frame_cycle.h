@@ -27,3 +27,8 @@ void RenderFrame(TLockableSurface& BackBuffer, TMusicPosition* Player);
 // Moves past Count frames without drawing them: afterwards every frame RenderFrame draws is
 // bit-identical to the one a run that drew all the skipped frames would draw. About 0.5 us a frame.
 void SkipFrames(int32_t Count);
+
+// Makes NextFrame (1 or more) the frame RenderFrame draws next, as SkipFrames would have from the
+// start: forwards it skips from where the cycle is; backwards (or to the frame last drawn) the
+// particles carry state that cannot be undone, so it starts again from frame 1 and skips from there.
+void SeekFrameCycle(int32_t NextFrame);

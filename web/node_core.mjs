@@ -4,9 +4,12 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-export async function loadCore(site) {
-  const { default: createVelkorCore } = await import(pathToFileURL(join(site, 'velkor_core.mjs')).href);
-  return createVelkorCore({ wasmBinary: readFileSync(join(site, 'velkor_core.wasm')) });
+// The site's cores: with WebAssembly SIMD (the default) and without.
+export const CoreNames = ['velkor_core', 'velkor_core_nosimd'];
+
+export async function loadCore(site, name = CoreNames[0]) {
+  const { default: createVelkorCore } = await import(pathToFileURL(join(site, `${name}.mjs`)).href);
+  return createVelkorCore({ wasmBinary: readFileSync(join(site, `${name}.wasm`)) });
 }
 
 // Bytes of one frame as canvas image data (RGBA).

@@ -1,11 +1,14 @@
-// The platform layer of the web build: loads the drawing core (velkor_core.wasm) and the music,
-// showing how far it is, asks "Fullscreen?", then draws frames on the core's absolute schedule (60 a second) into
-// the canvas while the audio element plays, until the music ends, Escape is pressed or the page is
-// left. The canvas is shown as large as the window allows. The page stores nothing. window.velkor
-// (and the body's data-state / data-frame) shows what it is doing.
-// The page names the two files (the canvas's data-core, the audio's data-src); the one-file page
-// names them as data: URLs, so the same code loads them there without a network.
-import createVelkorCore from './velkor_core.mjs';
+// The platform layer of the web build: loads the drawing core (with or without WebAssembly SIMD,
+// as the engine allows) and the music, showing how far it is, asks "Fullscreen?", then draws
+// frames on the core's absolute schedule (60 a second) into the canvas while the music plays,
+// until the music ends, Escape is pressed or the page is left. The canvas is shown as large as the
+// window allows. The page stores nothing. window.velkor (and the body's data-state / data-frame)
+// shows what it is doing.
+// The page names its files (the canvas's data-core and data-core-nosimd, the body's data-music);
+// the one-file page names them as data: URLs, so the same code loads them there without a network.
+import { hasSimd, hasWebAssembly } from './core_loader.js';
+import { enterFullscreen, exitFullscreen, fullscreenElement, onFullscreenChange } from './fullscreen.js';
+import { Music } from './music.js';
 
 const loading = document.getElementById('loading');
 const loadingText = document.getElementById('loading-text');
@@ -13,12 +16,20 @@ const loadingBar = document.getElementById('loading-bar');
 const question = document.getElementById('question');
 const message = document.getElementById('message');
 const view = document.getElementById('view');
-const music = document.getElementById('music');
 const context = view.getContext('2d', { alpha: false });
+const music = new Music();
 
-// state: loading, question, playing, ended, cancelled, no-music or failed. frame: the number of the
-// frame on the canvas; length and position: the music clock (ms) that frame was drawn with.
-const velkor = { state: 'loading', frame: 0, length: 0, position: 0, fullscreen: false };
+// state: loading, question, playing, ended, cancelled, no-music, bad-music or failed. frame: the
+// number of the frame on the canvas; length and position: the music clock (ms) that frame was drawn
+// with; musicSeconds, musicPlaying and musicAudible: where the listener is now, whether the music
+// plays, and whether it is heard (not where the engine has no sound); simd: whether the core uses
+// WebAssembly SIMD.
+const velkor = {
+  state: 'loading', frame: 0, length: 0, position: 0, fullscreen: false, simd: false,
+  get musicSeconds() { return music.seconds; },
+  get musicPlaying() { return music.playing; },
+  get musicAudible() { return music.audible; },
+};
 window.velkor = velkor;
 
 let core = null;
@@ -87,14 +98,13 @@ async function download(url) {
   return bytes;
 }
 
-// Resolves once the length of the music is known; rejects when the file cannot be had or played.
-async function loadMusic() {
-  const bytes = await download(music.dataset.src);
-  return new Promise((resolve, reject) => {
-    music.addEventListener('loadedmetadata', resolve, { once: true });
-    music.addEventListener('error', () => reject(new Error('the music does not decode')), { once: true });
-    music.src = URL.createObjectURL(new Blob([bytes], { type: 'audio/mpeg' }));
-  });
+// The core this engine runs, compiled from the bytes of its wasm file.
+async function loadCore(simd) {
+  const wasmBinary = await download(simd ? view.dataset.core : view.dataset.coreNosimd);
+  const { default: createVelkorCore } = await (simd ? import('./velkor_core.mjs') : import('./velkor_core_nosimd.mjs'));
+  // The module gets its wasm from us. Its own locateFile would resolve the name against the
+  // module's URL, which the one-file page's data: URL cannot do.
+  return createVelkorCore({ wasmBinary, locateFile: (name) => name });
 }
 
 // The largest picture of the view's shape that the window holds, centred. Measured in device
@@ -120,11 +130,11 @@ function watchDensity() {
   }, { once: true });
 }
 
-// The music clock in whole milliseconds, as the player reports it; at the end the position is the length.
+// The music clock in whole milliseconds, floored, as the player reports it; at the end the
+// position is the length.
 function readMusic() {
-  const length = Number.isFinite(music.duration) ? Math.floor(music.duration * 1000) : 0;
-  const position = music.ended ? length : Math.min(Math.floor(music.currentTime * 1000), length);
-  return [length, position];
+  const length = music.lengthMs;
+  return [length, Math.min(Math.floor(music.seconds * 1000), length)];
 }
 
 // The user's decimal separator, as the browser formats numbers for them.
@@ -160,6 +170,12 @@ function tick() {
     end('failed');
     return;
   }
+  // The demo ends with its music, as the program's timer sees it: once the position is the length.
+  const [length, position] = readMusic();
+  if (position >= length) {
+    end();
+    return;
+  }
   requestAnimationFrame(tick);
 }
 
@@ -167,16 +183,19 @@ function start(fullscreen) {
   question.hidden = true;
   fitView();
   view.hidden = false;
+  // Both the full screen and the music ride on the answer's user activation. Without a Fullscreen
+  // API, or refused, the demo plays in the page, which the picture fills as in a window: the whole
+  // page goes full screen, so the picture is fitted there the same way.
   velkor.fullscreen = fullscreen;
-  // Both requests ride on the click's user activation. A refused full screen plays in the page.
-  // The whole page goes full screen, so the picture is fitted there as in a window.
   if (fullscreen) {
-    document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(() => { velkor.fullscreen = false; });
+    enterFullscreen(document.documentElement).then((entered) => {
+      if (!entered) velkor.fullscreen = false;
+    });
   }
   setState('playing');
   clockStart = performance.now();
   framesDue = 0;
-  music.play().catch((error) => console.error('velkor: the music does not play:', error));
+  music.play(0);
   requestAnimationFrame(tick);
 }
 
@@ -184,7 +203,7 @@ function end(state = 'ended') {
   if (velkor.state !== 'playing') return;
   setState(state);
   music.pause();
-  if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+  exitFullscreen();
   context.fillStyle = '#000';
   context.fillRect(0, 0, view.width, view.height);
 }
@@ -208,10 +227,9 @@ document.addEventListener('keydown', (event) => {
   else end();
 });
 // The browser takes Escape in full screen to leave it: leaving full screen ends the demo too.
-document.addEventListener('fullscreenchange', () => {
-  if (!document.fullscreenElement && velkor.fullscreen) end();
+onFullscreenChange(() => {
+  if (!fullscreenElement() && velkor.fullscreen) end();
 });
-music.addEventListener('ended', () => end());
 // Window resizes, phone rotations, zoom and full screen all arrive as resizes.
 window.addEventListener('resize', fitView);
 watchDensity();
@@ -220,23 +238,44 @@ document.addEventListener('visibilitychange', () => {
   if (document.visibilityState === 'hidden') end();
 });
 
+// What the user is told when the demo cannot start; the details go to the console.
+const Messages = {
+  noWebAssembly: 'This browser cannot run the demo: it has no WebAssembly.',
+  coreFailed: 'This browser cannot run the demo: its WebAssembly core did not start.',
+  noMusic: "I can't find my music :(",
+  noWebAudio: "This browser cannot play the demo's music: it has no Web Audio.",
+  undecodable: "The demo's music cannot be played: this browser could not decode it.",
+};
+
 async function main() {
   showProgress();
-  // The module gets its wasm from us. Its own locateFile would resolve the name against the
-  // module's URL, which the one-file page's data: URL cannot do.
-  const coreLoaded = download(view.dataset.core)
-    .then((wasmBinary) => createVelkorCore({ wasmBinary, locateFile: (name) => name }));
+  if (!hasWebAssembly()) {
+    showMessage(Messages.noWebAssembly, 'failed');
+    return;
+  }
+  velkor.simd = hasSimd();
+  const coreLoaded = loadCore(velkor.simd);
   coreLoaded.catch(() => {});  // reported below, once the music is there
+  let bytes;
   try {
-    await loadMusic();
-  } catch {
-    showMessage("I can't find my music :(", 'no-music');
+    bytes = await download(document.body.dataset.music);
+  } catch (error) {
+    console.error('velkor: the music file cannot be had:', error);
+    showMessage(Messages.noMusic, 'no-music');
+    return;
+  }
+  try {
+    await music.decode(bytes);
+  } catch (error) {
+    console.error('velkor: the music cannot be played:', error);
+    showMessage(error.kind === 'no-web-audio' ? Messages.noWebAudio : Messages.undecodable, 'bad-music');
     return;
   }
   try {
     core = await coreLoaded;
   } catch (error) {
-    showMessage(`The demo cannot run in this browser (${error}).`, 'failed');
+    console.error('velkor: the core did not start:', error);
+    showMessage(Messages.coreFailed, 'failed');
     return;
   }
   core._VelkorSetDecimalSeparator(decimalSeparator().charCodeAt(0));

@@ -2,7 +2,9 @@
 // these to draw frames through the same frame cycle as the program, into an in-memory back buffer.
 // Nothing here fails; a layer that raises an error aborts the module, and the caller's call throws.
 #include <emscripten/emscripten.h>
+#ifdef __wasm_simd128__
 #include <wasm_simd128.h>
+#endif
 
 #include <array>
 #include <cstdint>
@@ -32,6 +34,11 @@ class TPagePlayer final : public TMusicPosition {
   int32_t Position_ = 0;
 };
 
+// One 00RRGGBB pixel as canvas data read as a little-endian word: opaque, R and B swapped.
+constexpr uint32_t CanvasPixel(uint32_t Pixel) {
+  return 0xFF000000u | (Pixel & 0xFFu) << 16 | (Pixel & 0xFF00u) | (Pixel >> 16 & 0xFFu);
+}
+
 TMemorySurface BackBuffer(ViewWidth, ViewHeight);
 TPagePlayer Player;
 std::array<uint32_t, ViewWidth * ViewHeight> Rgba;
@@ -53,6 +60,11 @@ EMSCRIPTEN_KEEPALIVE int32_t VelkorCapturePositionMs(int32_t Frame, int32_t Leng
   return static_cast<int32_t>(CapturePositionMs(Frame, LengthMs));
 }
 
+// The frame in which the demo ends for a music LengthMs long: the last frame a viewer can show.
+EMSCRIPTEN_KEEPALIVE int32_t VelkorLastFrameForLength(int32_t LengthMs) {
+  return static_cast<int32_t>(LastFrameForLength(LengthMs));
+}
+
 // What the music clock reads in the frames drawn from now on.
 EMSCRIPTEN_KEEPALIVE void VelkorSetMusic(int32_t LengthMs, int32_t PositionMs) { Player.Set(LengthMs, PositionMs); }
 
@@ -62,25 +74,37 @@ EMSCRIPTEN_KEEPALIVE void VelkorSetDecimalSeparator(char Separator) { SetDecimal
 // Draws the next frame into the back buffer.
 EMSCRIPTEN_KEEPALIVE void VelkorRenderFrame() { RenderFrame(BackBuffer, &Player); }
 
+// Makes Frame (1 or more) the next frame VelkorRenderFrame draws, exactly as a run that drew every
+// frame before it would (frame_cycle.h).
+EMSCRIPTEN_KEEPALIVE void VelkorSeek(int32_t Frame) { SeekFrameCycle(Frame); }
+
 // The number of the frame in the back buffer (0 before the first).
 EMSCRIPTEN_KEEPALIVE int32_t VelkorFrameCount() { return LastRenderedFrame(); }
 
 // The back buffer as canvas image data: R, G, B, 255 per pixel, rows top to bottom. Valid until the
 // next call; only the frame that is presented needs converting. Wasm is little-endian: a pixel
-// 00RRGGBB lies in memory as B, G, R, 0 and canvas data wants R, G, B, A: one byte shuffle swaps
-// R and B in four pixels at once, and an OR makes them opaque.
+// 00RRGGBB lies in memory as B, G, R, 0 and canvas data wants R, G, B, A. With SIMD one byte
+// shuffle swaps R and B in four pixels at once, and an OR makes them opaque; the core for engines
+// without SIMD converts one pixel at a time, to the same bytes.
 EMSCRIPTEN_KEEPALIVE const uint32_t* VelkorFrameRGBA() {
+  uint32_t* Out = Rgba.data();
+#ifdef __wasm_simd128__
   static_assert(ViewWidth % 4 == 0, "rows are converted four pixels at a time");
   const v128_t Opaque = wasm_u32x4_splat(0xFF000000u);
-  uint32_t* Out = Rgba.data();
   for (int32_t Y = 0; Y < ViewHeight; ++Y) {
     const uint32_t* Row = BackBuffer.Row(Y);
     for (int32_t X = 0; X < ViewWidth; X += 4, Out += 4) {
-      const v128_t Pixels = wasm_v128_load(Row + X);
-      const v128_t Swapped = wasm_i8x16_shuffle(Pixels, Pixels, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+      const v128_t Quad = wasm_v128_load(Row + X);
+      const v128_t Swapped = wasm_i8x16_shuffle(Quad, Quad, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
       wasm_v128_store(Out, wasm_v128_or(Swapped, Opaque));
     }
   }
+#else
+  for (int32_t Y = 0; Y < ViewHeight; ++Y) {
+    const uint32_t* Row = BackBuffer.Row(Y);
+    for (int32_t X = 0; X < ViewWidth; ++X) *Out++ = CanvasPixel(Row[X]);
+  }
+#endif
   return Rgba.data();
 }
 
@@ -93,8 +117,7 @@ EMSCRIPTEN_KEEPALIVE const uint32_t* VelkorFrameRGBAScalar() {
     const uint32_t* Row = BackBuffer.Row(Y);
 #pragma clang loop vectorize(disable)
     for (int32_t X = 0; X < ViewWidth; ++X) {
-      const uint32_t Pixel = Row[X];
-      *Out++ = 0xFF000000u | (Pixel & 0xFFu) << 16 | (Pixel & 0xFF00u) | (Pixel >> 16 & 0xFFu);
+      *Out++ = CanvasPixel(Row[X]);
     }
   }
   return RgbaScalar.data();

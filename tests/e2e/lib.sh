@@ -11,6 +11,10 @@
 #   vk_start_xorg_dummy [CONF] Xorg with the dummy driver (real mode switches; skips unless root)
 #   vk_start_openbox           a window manager: focus, close requests
 #   vk_make_tune FILE SECONDS  an MP3 of exactly that length (sox + lame)
+#   vk_expect_cycle_hashes WHAT FILE   FILE's "N hash" lines are the stored ones of the 3000-frame
+#                              cycle with a 150 s countdown (tests/data/cycle_hashes_150000ms.txt)
+#   vk_start_pulseaudio SINK   a private PulseAudio server with a null sink SINK (SINK.monitor records)
+#   vk_serve DIR               the web page's server on DIR, on a free port: $vk_port
 #   vk_start_velkor DIR        the program in DIR, in the background: $vk_pid, stderr in $work/stderr;
 #                              SDL's audio driver is $VK_AUDIO, by default "dummy" (no sound card needed;
 #                              "system": SDL chooses); $VK_WRAP, if set, is a command prefix (e.g. setpriv)
@@ -38,6 +42,7 @@ tool=${VELKOR_E2E_TOOL:?"VELKOR_E2E_TOOL names velkor-e2e-tool (ctest sets it)"}
 work=$(mktemp -d)
 vk_pids=()
 vk_pid=""
+vk_port=""
 vk_status=""
 vk_exit_ns=""
 vk_clicked_ns=""
@@ -135,6 +140,37 @@ vk_make_tune() {
   sox -n -r 44100 -c 2 -b 16 "$work/tune.wav" synth "$seconds" sine 440 gain -6
   lame --quiet -b 128 "$work/tune.wav" "$file"
   rm -f "$work/tune.wav"
+}
+
+vk_stored_hashes="$VELKOR_SOURCE/tests/data/cycle_hashes_150000ms.txt"
+vk_expect_cycle_hashes() {
+  local what=$1 file=$2
+  if ! cmp -s "$vk_stored_hashes" "$file"; then
+    diff "$vk_stored_hashes" "$file" | grep '^>' | head -n 10 >&2
+    fail "$what: $(diff "$vk_stored_hashes" "$file" | grep -c '^>') of 3000 frames differ from the stored hashes"
+  fi
+  echo "ok   $what: all 3000 frames equal the stored hashes"
+}
+
+vk_start_pulseaudio() {
+  local sink=$1
+  # Private to this test; without DISPLAY it does not try to reach a session bus.
+  export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
+  mkdir -m 0700 "$XDG_RUNTIME_DIR" "$HOME"
+  env -u DISPLAY pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --disallow-exit \
+    --load=module-native-protocol-unix --load="module-null-sink sink_name=$sink rate=44100 channels=2" \
+    >"$work/pulseaudio.log" 2>&1 &
+  vk_pids+=($!)
+  export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
+  vk_wait_for 10 pactl info || fail "PulseAudio did not start: $(tail -3 "$work/pulseaudio.log")"
+}
+
+vk_serve() {
+  python3 -u "$VELKOR_SOURCE/web/serve.py" "$1" --port 0 >"$work/server.log" 2>&1 &
+  vk_pids+=($!)
+  vk_wait_for 5 grep -q '^serving' "$work/server.log" || fail "the web server did not start: $(cat "$work/server.log")"
+  # shellcheck disable=SC2034 # read by the calling scripts
+  vk_port=$(sed -n 's|^serving http://127.0.0.1:\([0-9]*\)/$|\1|p' "$work/server.log")
 }
 
 vk_start_velkor() {

@@ -214,15 +214,7 @@ group_bad_files() {
 pulseaudio_case() {
   local demo=$1 length=$2
   mpg123 -q -s "$demo/tune1_g.mp3" >"$work/reference.raw"
-  # A private sound server with a null sink; without DISPLAY it does not try to reach a session bus.
-  export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
-  mkdir -m 0700 "$XDG_RUNTIME_DIR" "$HOME"
-  env -u DISPLAY pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --disallow-exit \
-    --load=module-native-protocol-unix --load="module-null-sink sink_name=velkor_test rate=44100 channels=2" \
-    >"$work/pulseaudio.log" 2>&1 &
-  vk_pids+=($!)
-  export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
-  vk_wait_for 10 pactl info || fail "PulseAudio did not start: $(tail -3 "$work/pulseaudio.log")"
+  vk_start_pulseaudio velkor_test
   parec -d velkor_test.monitor --format=s16le --rate=44100 --channels=2 --raw --latency-msec=20 >"$work/recording.raw" &
   vk_pids+=($!)
   local recorder=$!

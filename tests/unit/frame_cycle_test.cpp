@@ -131,6 +131,26 @@ TEST(SkipFrames, ASeekDrawsTheSameFramesAsARunThatDrewEveryFrameBeforeIt) {
   }
 }
 
+TEST(SeekFrameCycle, JumpsEitherWayDrawTheFramesOfAFullRun) {
+  // Backwards past the cycle's start, back to the frame just drawn, forwards from a later frame.
+  const int32_t Seeks[] = {7001, 2, 601, 601, 602, 1, 7001};
+  TMemorySurface Surface(800, 600);
+  std::map<int32_t, uint64_t> FullRun;
+  ResetFrameCycle();
+  while (FrameCount <= 7002) {
+    const int32_t Frame = FrameCount;
+    RenderFrame(Surface, nullptr);
+    if (std::find(std::begin(Seeks), std::end(Seeks), Frame) != std::end(Seeks)) FullRun[Frame] = FrameHash(Surface);
+  }
+  ResetFrameCycle();
+  for (const int32_t Frame : Seeks) {
+    SeekFrameCycle(Frame);
+    ASSERT_EQ(FrameCount, Frame);
+    RenderFrame(Surface, nullptr);
+    EXPECT_EQ(FrameHash(Surface), FullRun.at(Frame)) << "frame " << Frame;
+  }
+}
+
 TEST(SkipFrames, WrapsTheCounterLikeRenderFrame) {
   ResetFrameCycle();
   FrameCount = INT32_MAX - 1;

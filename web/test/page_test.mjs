@@ -5,16 +5,16 @@
 // Usage: node page_test.mjs BASE_URL CAPTURE_BINARY E2E_TOOL ONE_FILE NATIVE_HASHES SITE_DIR
 // BASE_URL serves three copies of the page: play/ (twenty seconds of music), short/ (a second and a
 // half) and silent/ (no music file). ONE_FILE is the one-file page, alone in its folder;
-// NATIVE_HASHES the capture's "N hash" lines for frames 1 to 3000 without a countdown; SITE_DIR the
+// NATIVE_HASHES the stored "N hash" lines for frames 1 to 3000 with a 150 s countdown; SITE_DIR the
 // built site, whose core (loaded in node) gives the frame rate and the capture's music clock.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { readFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
 import { loadCore } from '../node_core.mjs';
+import { NativeFrames, Report, readCanvas, sleep } from './checks.mjs';
+import { ChromiumArgs, ChromiumBinary } from './engines.mjs';
 
 const [baseUrl, capture, tool, oneFile, nativeHashesFile, site] = process.argv.slice(2);
 if (!baseUrl || !capture || !tool || !oneFile || !nativeHashesFile || !site) {
@@ -28,59 +28,15 @@ const view = { width: core._VelkorViewWidth(), height: core._VelkorViewHeight() 
 const common = (a, b) => (b === 0 ? a : common(b, a % b));
 const aspect = { width: view.width / common(view.width, view.height), height: view.height / common(view.width, view.height) };
 
-const failures = [];
-function check(condition, text) {
-  if (!condition) failures.push(text);
-  console.log(`${condition ? 'ok  ' : 'FAIL'} ${text}`);
-}
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// Reads the frame number, its music clock and the canvas in one task of the page, so no frame can
-// be drawn in between; the pixels' R, G, B bytes come back as base64, as the capture hashes them.
-function readCanvas() {
-  const { frame, length, position, state } = window.velkor;
-  const view = document.getElementById('view');
-  const pixels = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
-  const rgb = new Uint8Array((pixels.length / 4) * 3);
-  for (let i = 0, j = 0; i < pixels.length; i += 4, j += 3) rgb.set(pixels.subarray(i, i + 3), j);
-  let text = '';
-  for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
-  return { frame, length, position, state, rgb: btoa(text), black: rgb.every((byte) => byte === 0) };
-}
-
-const work = mkdtempSync(join(tmpdir(), 'velkor-page-'));
-const run = (program, args) =>
-  execFileSync(program, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, LC_ALL: 'C' } })
-    .trim();
-
-// The project's own frame hash of the canvas's bytes.
-function canvasHash(seen) {
-  const file = join(work, 'canvas.rgb');
-  writeFileSync(file, Buffer.from(seen.rgb, 'base64'));
-  return run(tool, ['hash', file]);
-}
-
-// The native frame with the same remaining music time as the page's: the capture's position is the
-// frame's start time, so a length of that plus the page's remaining time draws the same clock.
-function nativeHash(frame, length, position) {
-  const captureLength = length > 0 ? length - position + core._VelkorFrameStartMs(frame) : 0;
-  return run(capture, ['--from', `${frame}`, '--to', `${frame}`, '--length-ms', `${captureLength}`, '--hash']).split(' ')[1];
-}
-
-async function compareWithNative(page, label) {
-  const seen = await page.evaluate(readCanvas);
-  const hash = canvasHash(seen);
-  const expected = nativeHash(seen.frame, seen.length, seen.position);
-  check(hash === expected,
-        `${label}: frame ${seen.frame} (music ${seen.position}/${seen.length} ms) equals the native frame ` +
-        `(${hash} vs ${expected})`);
-  return seen;
-}
+const report = new Report();
+const check = (condition, text) => report.check(condition, text);
+const native = new NativeFrames(capture, tool, core);
+const compareWithNative = (page, label) => native.compare(page, report, label);
 
 // The frame number, the music's time and the page's clock, read in an animation frame: the page's
 // own callback of that display refresh has already drawn every frame then due.
 const sample = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve({
-  frame: window.velkor.frame, time: document.getElementById('music').currentTime, now: performance.now(),
+  frame: window.velkor.frame, time: window.velkor.musicSeconds, now: performance.now(),
 }))));
 
 const Desktop = { viewport: { width: 1024, height: 768 } };
@@ -93,7 +49,7 @@ async function openPage(url, device = Desktop, options = {}) {
     locale: 'en-US',  // a decimal point in the countdown, as the capture draws it in the C locale
   });
   const page = await context.newPage();
-  page.on('pageerror', (error) => failures.push(`page error in ${url}: ${error}`));
+  page.on('pageerror', (error) => report.fail(`page error in ${url}: ${error}`));
   return page;
 }
 const closePage = (page) => page.context().close();
@@ -194,13 +150,7 @@ function recordLoading() {
   watch();
 }
 
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync',
-         '--autoplay-policy=no-user-gesture-required'],
-});
+const browser = await chromium.launch({ executablePath: ChromiumBinary, headless: true, args: ChromiumArgs });
 try {
   // Windowed, on a slow network: the loading display counts up and goes, then the question, No,
   // frames equal to the native ones over the whole window, the 60 Hz schedule, a resize to a large
@@ -284,7 +234,7 @@ try {
     await waitForState(page, 'ended', 2000);
     const ended = await page.evaluate(readCanvas);
     await sleep(300);
-    const after = await page.evaluate(() => ({ frame: window.velkor.frame, paused: document.getElementById('music').paused }));
+    const after = await page.evaluate(() => ({ frame: window.velkor.frame, paused: !window.velkor.musicPlaying }));
     check(ended.black && after.frame === ended.frame && after.paused,
           `Escape ends the demo: black canvas, no more frames (${ended.frame} then ${after.frame}), music paused`);
     await closePage(page);
@@ -324,7 +274,9 @@ try {
     const page = await openServed('short', 'question');
     await page.click('#no');
     await waitForState(page, 'ended', 6000);
-    const state = await page.evaluate(() => ({ ended: document.getElementById('music').ended, frame: window.velkor.frame }));
+    const state = await page.evaluate(() => ({
+      ended: !window.velkor.musicPlaying && window.velkor.musicSeconds >= 1.45, frame: window.velkor.frame,
+    }));
     check(state.ended && state.frame >= 80, `the end of the music ends the demo (after frame ${state.frame})`);
     await closePage(page);
   }
@@ -349,12 +301,59 @@ try {
     await page.click('#cancel');
     await sleep(300);
     const state = await page.evaluate(() => ({
-      state: window.velkor.state, frame: window.velkor.frame, paused: document.getElementById('music').paused,
+      state: window.velkor.state, frame: window.velkor.frame, paused: !window.velkor.musicPlaying,
       question: document.getElementById('question').hidden, canvas: document.getElementById('view').hidden,
     }));
     check(state.state === 'cancelled' && state.frame === 0 && state.paused && state.question && state.canvas,
           `Cancel shows nothing more (${JSON.stringify(state)})`);
     await closePage(page);
+  }
+
+  // An engine without a Fullscreen API (an iPhone's browser) or whose API is gone: Yes plays in the
+  // page, filling the window as No does, and nothing throws.
+  {
+    const page = await openPage(served('play'));
+    await page.addInitScript(() => {
+      for (const name of ['requestFullscreen', 'webkitRequestFullscreen']) delete Element.prototype[name];
+      for (const name of ['exitFullscreen', 'webkitExitFullscreen', 'fullscreenElement', 'webkitFullscreenElement',
+                          'fullscreenEnabled', 'webkitFullscreenEnabled']) {
+        delete Document.prototype[name];
+      }
+    });
+    await page.goto(served('play'));
+    await waitForState(page, 'question');
+    check(await page.evaluate(() => !document.documentElement.requestFullscreen && !('fullscreenElement' in document)),
+          'the Fullscreen API is gone before the page runs');
+    await page.click('#yes');
+    await page.waitForFunction(() => window.velkor.frame >= 60);
+    check(await page.evaluate(() => window.velkor.state === 'playing' && !window.velkor.fullscreen),
+          'without a Fullscreen API, Yes plays in the page');
+    await checkPicture(page, 'Yes without a Fullscreen API');
+    await compareWithNative(page, 'Yes without a Fullscreen API');
+    await page.keyboard.press('Escape');
+    await waitForState(page, 'ended', 2000);
+    await closePage(page);
+  }
+
+  // What cannot run is said in plain words: an engine without WebAssembly, a music file the engine
+  // cannot decode. The page errors are caught by openPage.
+  {
+    const cases = [
+      ['play', 'failed', 'This browser cannot run the demo: it has no WebAssembly.', () => { delete window.WebAssembly; }],
+      ['garbled', 'bad-music', "The demo's music cannot be played: this browser could not decode it.", null],
+    ];
+    for (const [folder, state, text, before] of cases) {
+      const page = await openPage(served(folder));
+      if (before) await page.addInitScript(before);
+      await page.goto(served(folder));
+      await waitForState(page, state);
+      const shown = await page.evaluate(() => ({
+        message: document.getElementById('message').hidden ? null : document.getElementById('message').textContent,
+        question: !document.getElementById('question').hidden,
+      }));
+      check(shown.message === text && !shown.question, `${state}: the page says "${text}" (${JSON.stringify(shown)})`);
+      await closePage(page);
+    }
   }
 
   // No music file, on a phone: only the message, inside the screen.
@@ -386,7 +385,7 @@ try {
       const core = await createVelkorCore({ wasmBinary: new Uint8Array(wasm), locateFile: (name) => name });
       const lines = [];
       for (let frame = 1; frame <= 3000; ++frame) {
-        core._VelkorSetMusic(0, 0);
+        core._VelkorSetMusic(150000, core._VelkorCapturePositionMs(frame, 150000));
         core._VelkorRenderFrame();
         const text = core._VelkorFrameHash();
         lines.push(`${frame} ${String.fromCharCode(...core.HEAPU8.subarray(text, text + 16))}`);
@@ -402,7 +401,7 @@ try {
 
     await page.click('#no');
     await page.waitForFunction(() => window.velkor.frame >= 90);
-    const music = await page.evaluate(() => ({ time: document.getElementById('music').currentTime, length: window.velkor.length }));
+    const music = await page.evaluate(() => ({ time: window.velkor.musicSeconds, length: window.velkor.length }));
     check(music.time > 0.5 && music.length > 60000,
           `the one-file page plays its own music (at ${music.time.toFixed(3)} s of ${music.length} ms)`);
     await checkPicture(page, 'one file');
@@ -412,15 +411,9 @@ try {
     await closePage(page);
   }
 } catch (error) {
-  failures.push(`${error}`);
-  console.log(`FAIL ${error}`);
+  report.fail(`${error}`);
 } finally {
   await browser.close();
-  rmSync(work, { recursive: true, force: true });
+  native.dispose();
 }
-
-if (failures.length > 0) {
-  console.error(`page: ${failures.length} failure(s)`);
-  process.exit(1);
-}
-console.log('page: all cases passed');
+process.exit(report.finish('page'));

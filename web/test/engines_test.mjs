@@ -1,0 +1,93 @@
+// The page in the three engine families, Chromium, Firefox and WebKit, load after load as a new
+// user opens it: served over HTTP and as the one file from the disk, each reaches the question,
+// answers No, and plays frames equal to the native ones at 60 a second while the music's clock
+// advances with them (heard, where the engine has a sound device); Escape ends it. WebKit without
+// WebAssembly SIMD loads the core built without it and draws the same frames.
+// Usage: node engines_test.mjs SERVED_URL ONE_FILE CAPTURE_BINARY E2E_TOOL SITE_DIR LOADS
+// SERVED_URL is the served page; ONE_FILE the one-file page; SITE_DIR the built site, whose core
+// (loaded in node) gives the frame rate and the capture's music clock; LOADS how many times each
+// engine opens each page. Firefox must find a sound server (its Web Audio does not run without one).
+import { pathToFileURL } from 'node:url';
+
+import { loadCore } from '../node_core.mjs';
+import { NativeFrames, Report, sleep, waitFor, waitForState } from './checks.mjs';
+import { openChromium, openFirefox, openWebKit } from './engines.mjs';
+
+const [servedUrl, oneFile, capture, tool, site, loadsText] = process.argv.slice(2);
+if (!loadsText) {
+  console.error('usage: node engines_test.mjs SERVED_URL ONE_FILE CAPTURE_BINARY E2E_TOOL SITE_DIR LOADS');
+  process.exit(2);
+}
+const loads = Number(loadsText);
+const core = await loadCore(site);
+const framesPerSecond = core._VelkorFramesPerSecond();
+const report = new Report();
+const native = new NativeFrames(capture, tool, core);
+
+// The frame on the canvas, where the music is and the page's clock, read together in an animation
+// frame of the page (whose own callback has drawn every frame due by then).
+const sample = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve({
+  frame: window.velkor.frame, music: window.velkor.musicSeconds, audible: window.velkor.musicAudible,
+  now: performance.now() / 1000,
+}))));
+
+const urls = { served: servedUrl, 'one file': pathToFileURL(oneFile).href };
+
+// One load of a page: the question, No, exact frames on the 60 Hz schedule of the music, Escape.
+async function playOnce(page, which, load, { simd = true, audible = true } = {}) {
+  const label = `${which}, load ${load}`;
+  await page.goto(urls[which]);
+  await waitForState(page, 'question', 30000);
+  await page.click('#no');
+  await waitFor(page, 'the first second of frames', () => window.velkor.frame >= 60);
+  await native.compare(page, report, `${page.name}, ${label}`);
+  const before = await sample(page);
+  await sleep(2000);
+  const after = await sample(page);
+  // Frames come on the page's clock; the music's clock keeps up with it (the engine's output latency
+  // may settle meanwhile, by some tens of milliseconds).
+  const [frames, seconds, music] = [after.frame - before.frame, after.now - before.now, after.music - before.music];
+  report.check(Math.abs(frames - seconds * framesPerSecond) <= 2 && Math.abs(music - seconds) <= 0.1 && (!audible || after.audible),
+               `${page.name}, ${label}: ${frames} frames in ${seconds.toFixed(3)} s (${(seconds * framesPerSecond).toFixed(1)} ` +
+               `due), the music ${music.toFixed(3)} s on${after.audible ? ', heard' : ', silent'}`);
+  await native.compare(page, report, `${page.name}, ${label}, later`);
+  const core = await page.evaluate(() => window.velkor.simd);
+  report.check(core === simd, `${page.name}, ${label}: the ${simd ? 'SIMD' : 'scalar'} core draws (simd: ${core})`);
+  await page.press('Escape');
+  await waitForState(page, 'ended', 5000);
+}
+
+// Each engine opens each page LOADS times; a failure is reported and the next load goes on.
+async function engine(open, options = {}) {
+  let page;
+  try {
+    page = await open();
+  } catch (error) {
+    report.fail(`the browser did not start: ${error}`);
+    return;
+  }
+  try {
+    for (const which of options.pages ?? Object.keys(urls)) {
+      for (let load = 1; load <= loads; ++load) {
+        try {
+          await playOnce(page, which, load, options);
+        } catch (error) {
+          report.fail(`${page.name}, ${which}, load ${load}: ${error}`);
+        }
+      }
+    }
+    report.check(page.errors.length === 0, `${page.name}: no script error (${page.errors.join('; ') || 'none'})`);
+  } finally {
+    await page.close();
+  }
+}
+
+try {
+  await engine(openChromium);
+  await engine(openFirefox);
+  await engine(openWebKit);
+  await engine(() => openWebKit({ JSC_useWasmSIMD: '0' }), { simd: false });
+} finally {
+  native.dispose();
+}
+process.exit(report.finish('engines'));
