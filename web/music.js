@@ -100,6 +100,12 @@ export class Music {
     this.#offset = at;
   }
 
+  // Stops for good and gives the sound device back; seconds stays where the listener was.
+  close() {
+    this.pause();
+    this.#context?.close().catch(() => {});
+  }
+
   // Moves to SECONDS: playing on from there, or waiting there while paused.
   seek(seconds) {
     if (this.#source) this.play(seconds);

@@ -2,13 +2,15 @@
 // as the engine allows) and the music, showing how far it is, asks "Fullscreen?", then draws
 // frames on the core's absolute schedule (60 a second) into the canvas while the music plays,
 // until the music ends, Escape is pressed or the page is left. The canvas is shown as large as the
-// window allows. The page stores nothing. window.velkor (and the body's data-state / data-frame)
-// shows what it is doing.
+// window allows. Beyond the program, the page is a viewer (viewer.js): it pauses, steps, seeks and
+// links to any frame, with the music following. The page stores nothing. window.velkor (and the
+// body's data-state / data-frame) shows what it is doing.
 // The page names its files (the canvas's data-core and data-core-nosimd, the body's data-music);
 // the one-file page names them as data: URLs, so the same code loads them there without a network.
 import { hasSimd, hasWebAssembly } from './core_loader.js';
-import { enterFullscreen, exitFullscreen, fullscreenElement, onFullscreenChange } from './fullscreen.js';
+import { enterFullscreen, exitFullscreen, fullscreenAvailable, fullscreenElement, onFullscreenChange } from './fullscreen.js';
 import { Music } from './music.js';
+import { attachViewer, frameFromLink } from './viewer.js';
 
 const loading = document.getElementById('loading');
 const loadingText = document.getElementById('loading-text');
@@ -19,13 +21,13 @@ const view = document.getElementById('view');
 const context = view.getContext('2d', { alpha: false });
 const music = new Music();
 
-// state: loading, question, playing, ended, cancelled, no-music, bad-music or failed. frame: the
-// number of the frame on the canvas; length and position: the music clock (ms) that frame was drawn
-// with; musicSeconds, musicPlaying and musicAudible: where the listener is now, whether the music
-// plays, and whether it is heard (not where the engine has no sound); simd: whether the core uses
-// WebAssembly SIMD.
+// state: loading, question, playing, ended, cancelled, no-music, bad-music or failed. paused: the
+// viewer holds the picture (state stays playing). frame: the number of the frame on the canvas;
+// length and position: the music clock (ms) that frame was drawn with; musicSeconds, musicPlaying
+// and musicAudible: where the listener is now, whether the music plays, and whether it is heard
+// (not where the engine has no sound); simd: whether the core uses WebAssembly SIMD.
 const velkor = {
-  state: 'loading', frame: 0, length: 0, position: 0, fullscreen: false, simd: false,
+  state: 'loading', paused: false, frame: 0, length: 0, position: 0, fullscreen: false, simd: false,
   get musicSeconds() { return music.seconds; },
   get musicPlaying() { return music.playing; },
   get musicAudible() { return music.audible; },
@@ -37,8 +39,12 @@ let image = null;
 // The view's shape in its smallest whole numbers (4:3) and the frame rate, from the core once loaded.
 let aspect = null;
 let framesPerSecond = 0;
-let clockStart = 0;
-let framesDue = 0;
+// The schedule: frame anchorFrame is due at anchorTime (performance.now(), ms).
+let anchorFrame = 1;
+let anchorTime = 0;
+// Whether the frame on the canvas was drawn with its own music time, as the capture tool draws it.
+let exact = false;
+let viewer = null;
 
 function setState(state) {
   velkor.state = state;
@@ -116,10 +122,14 @@ function fitView() {
   const width = Math.round(window.innerWidth * ratio);
   const height = Math.round(window.innerHeight * ratio);
   const unit = Math.max(1, Math.min(Math.floor(width / aspect.width), Math.floor(height / aspect.height)));
-  view.style.width = `${(aspect.width * unit) / ratio}px`;
-  view.style.height = `${(aspect.height * unit) / ratio}px`;
-  view.style.left = `${Math.floor((width - aspect.width * unit) / 2) / ratio}px`;
-  view.style.top = `${Math.floor((height - aspect.height * unit) / 2) / ratio}px`;
+  const box = {
+    left: Math.floor((width - aspect.width * unit) / 2) / ratio,
+    top: Math.floor((height - aspect.height * unit) / 2) / ratio,
+    width: (aspect.width * unit) / ratio,
+    height: (aspect.height * unit) / ratio,
+  };
+  for (const side of ['left', 'top', 'width', 'height']) view.style[side] = `${box[side]}px`;
+  viewer?.fit(box);
 }
 
 // A move to a screen of another pixel density need not resize the window: refit then too.
@@ -148,23 +158,52 @@ function present() {
   context.putImageData(image, 0, 0);
   velkor.frame = core._VelkorFrameCount();
   document.body.dataset.frame = String(velkor.frame);
+  viewer?.update();
 }
 
-// Frame k (from 0) is due at clockStart + k / framesPerSecond s. Every overdue frame is drawn, one after
-// another, and only the last is presented: late ticks never skip a frame of the animation.
+// Draws the core's next frame with the music clock given.
+function renderNext(length, position) {
+  velkor.length = length;
+  velkor.position = position;
+  core._VelkorSetMusic(length, position);
+  core._VelkorRenderFrame();
+}
+
+const lastFrame = () => core._VelkorLastFrameForLength(music.lengthMs);
+const frameSeconds = (frame) => core._VelkorFrameStartMs(frame) / 1000;
+
+// Shows FRAME exactly as the capture tool draws it, its countdown from its own music time: the
+// simulation is moved there (restarted from frame 1 when it lies behind) and the frame drawn.
+function showFrame(frame) {
+  core._VelkorSeek(frame);
+  renderNext(music.lengthMs, core._VelkorCapturePositionMs(frame, music.lengthMs));
+  present();
+  exact = true;
+}
+
+// The frame on the canvas is due now: the schedule and the music go on from there.
+function anchorAt(frame) {
+  anchorFrame = frame;
+  anchorTime = performance.now();
+}
+
+// Every overdue frame is drawn, one after another, and only the last is presented: late ticks
+// never skip a frame of the animation.
 function tick() {
-  if (velkor.state !== 'playing') return;
+  if (velkor.state !== 'playing' || velkor.paused) return;
   const now = performance.now();
   let drawn = 0;
   try {
-    while (clockStart + (framesDue * 1000) / framesPerSecond <= now) {
-      [velkor.length, velkor.position] = readMusic();
-      core._VelkorSetMusic(velkor.length, velkor.position);
-      core._VelkorRenderFrame();
-      ++framesDue;
+    for (;;) {
+      const next = core._VelkorFrameCount() + 1;
+      if (anchorTime + ((next - anchorFrame) * 1000) / framesPerSecond > now) break;
+      renderNext(...readMusic());
       ++drawn;
     }
-    if (drawn > 0) present();
+    if (drawn > 0) {
+      exact = false;
+      present();
+    }
   } catch (error) {
     console.error('velkor: a frame failed:', error);
     end('failed');
@@ -179,10 +218,81 @@ function tick() {
   requestAnimationFrame(tick);
 }
 
-function start(fullscreen) {
+// What the viewer asks of the demo. Every jump shows its frame exactly; the music follows the
+// picture: from the frame's own time while playing, held there while paused.
+const player = {
+  get frame() { return velkor.frame; },
+  get paused() { return velkor.paused; },
+  get lastFrame() { return lastFrame(); },
+  get lengthMs() { return music.lengthMs; },
+  frameSeconds,
+  get canFullscreen() { return fullscreenAvailable(); },
+  get fullscreen() { return fullscreenElement() !== null; },
+
+  pause() {
+    if (velkor.state !== 'playing' || velkor.paused) return;
+    velkor.paused = true;
+    music.pause();
+    showFrame(velkor.frame);
+    music.seek(frameSeconds(velkor.frame));
+    viewer.update();
+  },
+
+  play() {
+    if (velkor.state !== 'playing' || !velkor.paused) return;
+    // A picture held at the last frame starts again from the first.
+    if (velkor.frame >= lastFrame()) showFrame(1);
+    velkor.paused = false;
+    anchorAt(velkor.frame);
+    music.play(frameSeconds(velkor.frame));
+    viewer.update();
+    requestAnimationFrame(tick);
+  },
+
+  // To FRAME, clamped to the music. Where it is the last frame, the picture holds there (playing
+  // on would end the demo at once).
+  seek(frame) {
+    if (velkor.state !== 'playing') return;
+    const target = Math.min(Math.max(Math.trunc(frame), 1), lastFrame());
+    if (target >= lastFrame() && !velkor.paused) {
+      velkor.paused = true;
+      music.pause();
+    }
+    showFrame(target);
+    if (velkor.paused) {
+      music.seek(frameSeconds(target));
+    } else {
+      anchorAt(target);
+      music.play(frameSeconds(target));
+    }
+    viewer.update();
+  },
+
+  // Resolves with the canvas's frame as a PNG, drawn exactly first if it was not.
+  pngOfFrame() {
+    if (!exact) showFrame(velkor.frame);
+    const frame = velkor.frame;
+    return new Promise((resolve, reject) => {
+      view.toBlob((blob) => (blob ? resolve({ blob, frame }) : reject(new Error('no PNG of the canvas'))), 'image/png');
+    });
+  },
+
+  async toggleFullscreen() {
+    if (fullscreenElement()) {
+      // Leaving by the viewer's own button is no end of the demo.
+      velkor.fullscreen = false;
+      exitFullscreen();
+    } else {
+      await enterFullscreen(document.documentElement);
+    }
+  },
+};
+
+function start(fullscreen, frame) {
   question.hidden = true;
-  fitView();
   view.hidden = false;
+  viewer = attachViewer(player, framesPerSecond);
+  fitView();
   // Both the full screen and the music ride on the answer's user activation. Without a Fullscreen
   // API, or refused, the demo plays in the page, which the picture fills as in a window: the whole
   // page goes full screen, so the picture is fitted there the same way.
@@ -193,16 +303,20 @@ function start(fullscreen) {
     });
   }
   setState('playing');
-  clockStart = performance.now();
-  framesDue = 0;
-  music.play(0);
+  // A link to a moment starts there, its frame shown exactly; otherwise frame 1 is due now.
+  if (frame > 1) showFrame(Math.min(frame, lastFrame()));
+  anchorAt(Math.max(velkor.frame, 1));
+  music.play(frameSeconds(anchorFrame));
+  viewer.update();
   requestAnimationFrame(tick);
 }
 
 function end(state = 'ended') {
   if (velkor.state !== 'playing') return;
   setState(state);
-  music.pause();
+  velkor.paused = false;
+  music.close();
+  viewer?.detach();
   exitFullscreen();
   context.fillStyle = '#000';
   context.fillRect(0, 0, view.width, view.height);
@@ -212,9 +326,11 @@ function ask() {
   setState('question');
   loading.hidden = true;
   question.hidden = false;
+  // Read when the question is answered: a link followed meanwhile counts.
+  const linked = () => frameFromLink(location.hash, framesPerSecond);
   document.getElementById('yes').focus();
-  document.getElementById('yes').addEventListener('click', () => start(true), { once: true });
-  document.getElementById('no').addEventListener('click', () => start(false), { once: true });
+  document.getElementById('yes').addEventListener('click', () => start(true, linked()), { once: true });
+  document.getElementById('no').addEventListener('click', () => start(false, linked()), { once: true });
   document.getElementById('cancel').addEventListener('click', () => {
     question.hidden = true;
     setState('cancelled');
@@ -226,9 +342,11 @@ document.addEventListener('keydown', (event) => {
   if (velkor.state === 'question') document.getElementById('cancel').click();
   else end();
 });
-// The browser takes Escape in full screen to leave it: leaving full screen ends the demo too.
+// The browser takes Escape in full screen to leave it: leaving the full screen that Yes asked for
+// ends the demo too.
 onFullscreenChange(() => {
   if (!fullscreenElement() && velkor.fullscreen) end();
+  viewer?.update();
 });
 // Window resizes, phone rotations, zoom and full screen all arrive as resizes.
 window.addEventListener('resize', fitView);

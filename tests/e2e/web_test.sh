@@ -67,8 +67,10 @@ vk_stop_started
 [ -x /usr/bin/chromium ] || vk_skip "chromium is not installed: the page was not driven"
 vk_require convert  # decodes the page's screenshots
 
-# Four copies of the page: with twenty seconds of music, with a short one, without music, and with
-# a music file that is no MP3.
+# Five copies of the page: with the whole tune, with twenty seconds of music, with a short one,
+# without music, and with a music file that is no MP3.
+mkdir "$work/full"
+ln -s "$(readlink -f "$web/site")"/* "$work/full/"
 for folder in play short silent garbled; do
   mkdir "$work/$folder"
   for file in "$web"/site/*; do

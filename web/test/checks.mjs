@@ -102,6 +102,19 @@ export class NativeFrames {
     return seen;
   }
 
+  // Checks that the canvas shows exactly FRAME, drawn with its own music time as the capture tool
+  // draws it (as the page shows a frame after a jump or while paused); resolves with what was read.
+  async exact(page, report, label, frame) {
+    const seen = await page.evaluate(readCanvas);
+    const position = this.core._VelkorCapturePositionMs(frame, seen.length);
+    const hash = this.hashOf(seen.rgb);
+    const expected = this.hash(frame, seen.length, position);
+    report.check(seen.frame === frame && seen.position === position && hash === expected,
+                 `${label}: the canvas is exactly frame ${frame} (frame ${seen.frame}, music ${seen.position}/${seen.length} ms, ` +
+                 `${hash} vs ${expected})`);
+    return seen;
+  }
+
   dispose() {
     rmSync(this.#work, { recursive: true, force: true });
   }

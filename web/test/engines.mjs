@@ -36,6 +36,8 @@ export async function openChromium(viewport = { width: 1024, height: 768 }) {
   };
 }
 
+openChromium.engine = 'Chromium';
+
 export async function openFirefox(viewport = { width: 1024, height: 768 }) {
   const browser = await puppeteer.launch({
     browser: 'firefox', executablePath: FirefoxBinary, headless: true,
@@ -57,6 +59,8 @@ export async function openFirefox(viewport = { width: 1024, height: 768 }) {
   };
 }
 
+openFirefox.engine = 'Firefox';
+
 // ENV: extra environment of the driver, and so of the browser.
 export async function openWebKit(env = {}) {
   const session = await WebDriverSession.start(WebKitDriver, {
@@ -74,3 +78,4 @@ export async function openWebKit(env = {}) {
     close: () => session.close(),
   };
 }
+openWebKit.engine = 'WebKit';

@@ -1,12 +1,14 @@
 // The page in the three engine families, Chromium, Firefox and WebKit, load after load as a new
 // user opens it: served over HTTP and as the one file from the disk, each reaches the question,
 // answers No, and plays frames equal to the native ones at 60 a second while the music's clock
-// advances with them (heard, where the engine has a sound device); Escape ends it. WebKit without
-// WebAssembly SIMD loads the core built without it and draws the same frames.
+// advances with them (heard in Chromium and WebKit, silent in Firefox, which has no sound device
+// here); Escape ends it. WebKit without WebAssembly SIMD loads the core built without it and draws
+// the same frames. In Firefox and WebKit the viewer's link, pause and steps show exact frames
+// (page_test.mjs covers the viewer in Chromium).
 // Usage: node engines_test.mjs SERVED_URL ONE_FILE CAPTURE_BINARY E2E_TOOL SITE_DIR LOADS
 // SERVED_URL is the served page; ONE_FILE the one-file page; SITE_DIR the built site, whose core
 // (loaded in node) gives the frame rate and the capture's music clock; LOADS how many times each
-// engine opens each page. Firefox must find a sound server (its Web Audio does not run without one).
+// engine opens each page.
 import { pathToFileURL } from 'node:url';
 
 import { loadCore } from '../node_core.mjs';
@@ -47,7 +49,7 @@ async function playOnce(page, which, load, { simd = true, audible = true } = {})
   // Frames come on the page's clock; the music's clock keeps up with it (the engine's output latency
   // may settle meanwhile, by some tens of milliseconds).
   const [frames, seconds, music] = [after.frame - before.frame, after.now - before.now, after.music - before.music];
-  report.check(Math.abs(frames - seconds * framesPerSecond) <= 2 && Math.abs(music - seconds) <= 0.1 && (!audible || after.audible),
+  report.check(Math.abs(frames - seconds * framesPerSecond) <= 2 && Math.abs(music - seconds) <= 0.1 && after.audible === audible,
                `${page.name}, ${label}: ${frames} frames in ${seconds.toFixed(3)} s (${(seconds * framesPerSecond).toFixed(1)} ` +
                `due), the music ${music.toFixed(3)} s on${after.audible ? ', heard' : ', silent'}`);
   await native.compare(page, report, `${page.name}, ${label}, later`);
@@ -57,8 +59,40 @@ async function playOnce(page, which, load, { simd = true, audible = true } = {})
   await waitForState(page, 'ended', 5000);
 }
 
+// The viewer, once per engine on the served page: a link to frame 5000, No, pause, a frame forwards
+// and back, play again. Every frame after a jump is exact, and the paused picture and music hold.
+async function viewOnce(page) {
+  const label = `${page.name}, viewer`;
+  // From another document: a link that differs from the page open only by its fragment would not load it anew.
+  await page.goto('about:blank');
+  await page.goto(`${servedUrl}#frame=5000`);
+  await waitForState(page, 'question', 30000);
+  await page.click('#no');
+  await waitFor(page, 'frame 5000', () => window.velkor.frame >= 5000);
+  await page.press('Space');
+  await waitFor(page, 'the pause', () => window.velkor.paused);
+  const held = await native.exact(page, report, `${label}, paused`, await page.evaluate(() => window.velkor.frame));
+  const music = await page.evaluate(() => window.velkor.musicSeconds);
+  await sleep(500);
+  const still = await page.evaluate(() => ({ frame: window.velkor.frame, music: window.velkor.musicSeconds }));
+  report.check(held.frame >= 5000 && held.frame < 5000 + 180 && still.frame === held.frame && still.music === music,
+               `${label}: #frame=5000 started there; paused at frame ${held.frame}, picture and music (${music.toFixed(3)} s) hold`);
+  await page.press('.');
+  await native.exact(page, report, `${label}, "." while paused`, held.frame + 1);
+  await page.press(',');
+  await native.exact(page, report, `${label}, "," while paused`, held.frame);
+  await page.press('Space');
+  await waitFor(page, 'frames after Space', (frame) => window.velkor.frame > frame + 30, held.frame);
+  report.check(await page.evaluate(() => !window.velkor.paused && window.velkor.musicPlaying), `${label}: Space plays again`);
+  await page.press('Escape');
+  await waitForState(page, 'ended', 5000);
+}
+
 // Each engine opens each page LOADS times; a failure is reported and the next load goes on.
+// VELKOR_ENGINES (Chromium,Firefox,WebKit) limits the run to some of them.
+const only = process.env.VELKOR_ENGINES?.split(',');
 async function engine(open, options = {}) {
+  if (only && !only.includes(open.engine)) return;
   let page;
   try {
     page = await open();
@@ -76,6 +110,13 @@ async function engine(open, options = {}) {
         }
       }
     }
+    if (options.viewer) {
+      try {
+        await viewOnce(page);
+      } catch (error) {
+        report.fail(`${page.name}, viewer: ${error}`);
+      }
+    }
     report.check(page.errors.length === 0, `${page.name}: no script error (${page.errors.join('; ') || 'none'})`);
   } finally {
     await page.close();
@@ -84,9 +125,12 @@ async function engine(open, options = {}) {
 
 try {
   await engine(openChromium);
-  await engine(openFirefox);
-  await engine(openWebKit);
-  await engine(() => openWebKit({ JSC_useWasmSIMD: '0' }), { simd: false });
+  // Without a sound server Firefox's Web Audio does not run, and the music plays silent on the
+  // page's clock. (With a PulseAudio null sink, Firefox ESR 153 here starts about one AudioContext in
+  // three and at times hangs the page, blocked, when one starts.)
+  await engine(openFirefox, { viewer: true, audible: false });
+  await engine(openWebKit, { viewer: true });
+  await engine(Object.assign(() => openWebKit({ JSC_useWasmSIMD: '0' }), { engine: 'WebKit' }), { simd: false });
 } finally {
   native.dispose();
 }

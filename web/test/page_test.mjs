@@ -8,7 +8,9 @@
 // NATIVE_HASHES the stored "N hash" lines for frames 1 to 3000 with a 150 s countdown; SITE_DIR the
 // built site, whose core (loaded in node) gives the frame rate and the capture's music clock.
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -32,6 +34,21 @@ const report = new Report();
 const check = (condition, text) => report.check(condition, text);
 const native = new NativeFrames(capture, tool, core);
 const compareWithNative = (page, label) => native.compare(page, report, label);
+const scratch = mkdtempSync(join(tmpdir(), 'velkor-page-test-'));
+const run = (program, args) => execFileSync(program, args, { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, LC_ALL: 'C' } });
+const frameSeconds = (frame) => core._VelkorFrameStartMs(frame) / 1000;
+// The whole tune's length as the page decodes it (the full/ copy plays assets/tune1_g.mp3).
+let musicLength = 0;
+let lastFrame = 0;
+
+// The canvas shows exactly FRAME; the music's length and last frame are learnt from it.
+async function exactFrame(page, label, frame) {
+  const seen = await native.exact(page, report, label, frame);
+  musicLength = seen.length;
+  lastFrame = core._VelkorLastFrameForLength(musicLength);
+}
+
+const controlsShown = (page) => page.evaluate(() => document.getElementById('controls').dataset.shown === 'true');
 
 // The frame number, the music's time and the page's clock, read in an animation frame: the page's
 // own callback of that display refresh has already drawn every frame then due.
@@ -309,6 +326,148 @@ try {
     await closePage(page);
   }
 
+  // The viewer, in a window: a link to frame 5000 of the whole tune, No, then pause, step, Home,
+  // play, a drag on the seek bar, the frame saved as a PNG, and the controls showing and fading.
+  {
+    const page = await openPage(served('full'));
+    await page.goto(`${served('full')}#frame=5000`);
+    await waitForState(page, 'question', 20000);
+    await page.click('#no');
+    await page.waitForFunction(() => window.velkor.frame >= 5000);
+    const started = await page.evaluate(() => window.velkor.frame);
+    check(started >= 5000 && started < 5000 + 120, `#frame=5000 starts the demo there (frame ${started} soon after)`);
+    await page.keyboard.press('Space');
+    const held = await page.evaluate(readCanvas);
+    const still = await page.evaluate(() => ({ music: window.velkor.musicSeconds, playing: window.velkor.musicPlaying }));
+    await sleep(500);
+    const later = await page.evaluate(readCanvas);
+    const laterMusic = await page.evaluate(() => window.velkor.musicSeconds);
+    check(await page.evaluate(() => window.velkor.paused) && held.frame === later.frame && held.rgb === later.rgb &&
+          !still.playing && laterMusic === still.music && still.music === frameSeconds(held.frame),
+          `Space pauses: paused, the canvas stays on frame ${held.frame} and the music holds at ` +
+          `${still.music.toFixed(3)} s, that frame's time`);
+    await exactFrame(page, 'paused', held.frame);
+    check(await page.evaluate(() => location.hash) === `#frame=${held.frame}`,
+          `while paused the address bar shows the frame's link (${await page.evaluate(() => location.hash)})`);
+    for (const [key, expected] of [['.', held.frame + 1], [',', held.frame], [',', held.frame - 1], ['Home', 1]]) {
+      await page.keyboard.press(key);
+      await exactFrame(page, `"${key}" while paused`, expected);
+    }
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.velkor.frame >= 30 && !window.velkor.paused);
+    const playing = await page.evaluate(() => ({ paused: window.velkor.paused, music: window.velkor.musicPlaying }));
+    check(!playing.paused && playing.music, 'Space plays again, with the music');
+
+    // No input while playing: the controls fade; the pointer over the picture brings them back.
+    await page.mouse.move(500, 300);
+    await page.mouse.move(520, 320);
+    const shown = await controlsShown(page);
+    await sleep(2600);
+    const faded = await controlsShown(page);
+    await page.mouse.move(540, 340);
+    const back = await controlsShown(page);
+    check(shown && !faded && back, `the controls show on a pointer move, fade after 2 s without input while playing, ` +
+          `and come back (${shown}, ${faded}, ${back})`);
+
+    // A drag along the seek bar: while it is held the picture is the exact frame under it and the
+    // music waits at that frame's time; let go, both go on from there.
+    const bar = await page.locator('#seek').boundingBox();
+    await page.mouse.move(bar.x + bar.width * 0.2, bar.y + bar.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(bar.x + bar.width * 0.6, bar.y + bar.height / 2, { steps: 8 });
+    const dragged = await page.evaluate(() => ({
+      frame: window.velkor.frame, bar: Number(document.getElementById('seek').value), music: window.velkor.musicSeconds,
+      playing: window.velkor.musicPlaying,
+    }));
+    const expectedFrame = Math.round(0.6 * (lastFrame - 1)) + 1;
+    check(dragged.frame === dragged.bar && Math.abs(dragged.frame - expectedFrame) <= lastFrame / 100 && !dragged.playing &&
+          dragged.music === frameSeconds(dragged.frame),
+          `dragged to 60 % of the bar: frame ${dragged.frame} (about ${expectedFrame}), the music held at its time`);
+    await exactFrame(page, 'while dragging', dragged.frame);
+    // What the page holds just after it let go (this listener runs after the viewer's).
+    await page.evaluate(() => window.addEventListener('pointerup', () => {
+      window.released = { frame: window.velkor.frame, music: window.velkor.musicSeconds,
+                          playing: window.velkor.musicPlaying, paused: window.velkor.paused };
+    }, { once: true }));
+    await page.mouse.up();
+    const released = await page.evaluate(() => window.released);
+    const drift = released.music - frameSeconds(released.frame);
+    await sleep(300);
+    const onwards = await page.evaluate(() => ({ frame: window.velkor.frame, music: window.velkor.musicSeconds }));
+    check(released.playing && !released.paused && released.frame === dragged.frame && Math.abs(drift) <= 1 / framesPerSecond &&
+          onwards.frame > released.frame + 10 && onwards.music > released.music + 0.15,
+          `let go, it plays on from there: frame ${released.frame} with the music ${(drift * 1000).toFixed(1)} ms from its ` +
+          `time, then frame ${onwards.frame} at ${onwards.music.toFixed(3)} s`);
+
+    // S saves the frame on the canvas (drawn exactly first), as the capture tool's PNG of it.
+    await page.keyboard.press('Space');
+    const saving = page.waitForEvent('download');
+    await page.keyboard.press('s');
+    const download = await saving;
+    const frame = await page.evaluate(() => window.velkor.frame);
+    const file = join(scratch, 'saved.png');
+    await download.saveAs(file);
+    run(capture, ['--from', `${frame}`, '--to', `${frame}`, '--length-ms', `${musicLength}`, '--png', scratch]);
+    const pixels = (png) => execFileSync('convert', [png, '-depth', '8', 'rgb:-'], { maxBuffer: 1 << 24 });
+    const saved = pixels(file);
+    const captured = pixels(join(scratch, `frame_${String(frame).padStart(7, '0')}.png`));
+    check(download.suggestedFilename() === `velkor-frame-${frame}.png` && saved.length === view.width * view.height * 3 &&
+          saved.equals(captured),
+          `S saves ${download.suggestedFilename()}: ${view.width} x ${view.height}, the capture tool's PNG of frame ${frame}`);
+
+    // A keyboard alone: Tab reaches every control with a visible focus, and a focused button takes
+    // Space as its own press (once).
+    const reached = [];
+    for (let press = 0; press < 8; ++press) {
+      await page.keyboard.press('Tab');
+      reached.push(await page.evaluate(() => {
+        const active = document.activeElement;
+        return { id: active.id, outline: getComputedStyle(active).outlineStyle,
+                 shown: document.getElementById('controls').dataset.shown === 'true' };
+      }));
+    }
+    const ids = new Set(reached.map((seen) => seen.id));
+    check(['seek', 'play', 'copy-link', 'save-frame', 'fullscreen-toggle'].every((id) => ids.has(id)) &&
+          reached.every((seen) => !seen.id || (seen.outline !== 'none' && seen.shown)),
+          `Tab reaches every control with a visible focus, the controls shown (${reached.map((seen) => seen.id).join(' ')})`);
+    await page.focus('#play');
+    const pausedBefore = await page.evaluate(() => window.velkor.paused);
+    await page.keyboard.press('Space');
+    const pausedAfter = await page.evaluate(() => window.velkor.paused);
+    check(pausedBefore !== pausedAfter, 'Space on the focused play button toggles once');
+    const labels = await page.evaluate(() => [...document.querySelectorAll('#controls button')]
+      .filter((button) => !button.hidden).map((button) => button.getAttribute('aria-label')));
+    check(labels.every(Boolean) && labels.length === 4, `every control is labelled for screen readers (${labels.join(', ')})`);
+    await closePage(page);
+  }
+
+  // A link by time, on a phone: #t=62.35 starts at frame 3742; the controls answer taps and every
+  // target is big enough for a finger.
+  {
+    const page = await openPage(served('full'), Phone);
+    await page.goto(`${served('full')}#t=62.35`);
+    await waitForState(page, 'question', 20000);
+    await page.tap('#no');
+    await page.waitForFunction(() => window.velkor.frame >= 3742);
+    await page.tap('#view');
+    check(await controlsShown(page), 'a tap on the picture shows the controls');
+    await page.tap('#play');
+    const frame = await page.evaluate(() => window.velkor.paused && window.velkor.frame);
+    check(frame >= 3742 && frame < 3742 + 120, `#t=62.35 started at frame 3742; the play button's tap paused at ${frame}`);
+    const targets = await page.evaluate(() => ['seek', 'play', 'copy-link', 'save-frame'].map((id) => {
+      const box = document.getElementById(id).getBoundingClientRect();
+      return { id, width: box.width, height: box.height, inside: box.left >= 0 && box.right <= window.innerWidth };
+    }));
+    check(targets.every((target) => target.width >= 44 && target.height >= 44 && target.inside),
+          `every control is at least 44 CSS pixels and on the screen (${JSON.stringify(targets)})`);
+    const bar = await page.locator('#seek').boundingBox();
+    await page.tap('#seek', { position: { x: bar.width / 2, y: bar.height / 2 } });
+    const tapped = await page.evaluate(() => window.velkor.frame);
+    check(Math.abs(tapped - lastFrame / 2) < lastFrame / 20, `a tap at the seek bar's middle goes to frame ${tapped}`);
+    await exactFrame(page, 'after the tap on the seek bar', tapped);
+    await closePage(page);
+  }
+
   // An engine without a Fullscreen API (an iPhone's browser) or whose API is gone: Yes plays in the
   // page, filling the window as No does, and nothing throws.
   {
@@ -415,5 +574,6 @@ try {
 } finally {
   await browser.close();
   native.dispose();
+  rmSync(scratch, { recursive: true, force: true });
 }
 process.exit(report.finish('page'));
