@@ -91,10 +91,11 @@ void TDirectDraw::EmulateDisplayMode(TWindow& Window, int32_t Width, int32_t Hei
   Switched_ = true;
   Window.SetFullscreenMode(TSize{Width, Height});
   // SDL 2.26 would stretch an emulated mode over the whole output; the window takes the output as
-  // it is, and the primary surface scales the mode onto it with its aspect kept.
+  // it is, and the primary surface scales the mode onto it with its aspect kept. Shown first: KWin
+  // shrinks a window that was full screen before it was mapped back to its size when it activates.
+  Window.Show();
   if (SDL_SetWindowFullscreen(Window.Handle(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     throw TDisplayError("full screen is not possible: " + std::string(SDL_GetError()));
-  Window.Show();
   SDL_PumpEvents();
 }
 
