@@ -33,10 +33,11 @@ answer() {
   fi
 }
 
-# The frame a screenshot shows, counted from the answer (a busy machine may lag two seconds).
+# The frame a screenshot shows, counted from the answer (a busy machine may lag two seconds, and
+# its first frames may come a second after the music has started, which the countdown shows).
 shown_frame() {
   local found
-  found=$(vk_frame_of "$1" 1 $((($(vk_now_ns) - started) * 60 / 1000000000 + 120)) $length) ||
+  found=$(vk_frame_of "$1" 1 $((($(vk_now_ns) - started) * 60 / 1000000000 + 120)) $length 1500) ||
     fail "$backend, $2: the screen shows no frame of the demo"
   echo "${found% *}"
 }
@@ -111,7 +112,8 @@ for backend in x11 wayland; do
   vk_sway_screenshot "$work/full.rgb"
   "$tool" unscale "$work/full.rgb" 1600 0 0 2 "$work/unscaled.rgb" ||
     fail "$backend, Yes at 1600 x 1200: the picture is not made of 2 x 2 blocks"
-  echo "ok   $backend, Yes at 1600 x 1200: frame $(shown_frame "$work/unscaled.rgb" "Yes at 1600 x 1200"), every pixel a sharp 2 x 2 block"
+  frame=$(shown_frame "$work/unscaled.rgb" "Yes at 1600 x 1200")
+  echo "ok   $backend, Yes at 1600 x 1200: frame $frame, every pixel a sharp 2 x 2 block"
   kill -TERM "$vk_pid"
   ends_with "Yes, SIGTERM" "$(vk_now_ns)"
   swaymsg output HEADLESS-1 resolution 1920x1080 >/dev/null
