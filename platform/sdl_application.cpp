@@ -31,6 +31,13 @@ bool WithoutDisplay(const char* Driver, const char* Requested) {
   return !Requested || std::strcmp(Requested, Driver) != 0;
 }
 
+TWindowSystem WindowSystem() {
+  const char* Driver = SDL_GetCurrentVideoDriver();
+  if (Driver && std::strcmp(Driver, "x11") == 0) return TWindowSystem::X11;
+  if (Driver && std::strcmp(Driver, "wayland") == 0) return TWindowSystem::Wayland;
+  return TWindowSystem::Other;
+}
+
 bool InitializeApplication(std::string& Error) {
   // Registered after every static object exists, so it runs before any of their destructors.
   static const bool Registered = std::atexit(&EndAtOnceUnlessFinalized) == 0;

@@ -10,6 +10,11 @@
 bool InitializeApplication(std::string& Error);
 void FinalizeApplication();
 
+// The window system SDL runs on, known once InitializeApplication has succeeded. Some of SDL's
+// settings and some of a desktop's conventions exist on one of them only.
+enum class TWindowSystem { X11, Wayland, Other };
+TWindowSystem WindowSystem();
+
 // The off-screen fallback test: Driver is the video driver SDL chose, Requested what SDL_VIDEODRIVER
 // named (null when unset). True when the demo would have no display.
 bool WithoutDisplay(const char* Driver, const char* Requested);

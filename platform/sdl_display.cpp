@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/sdl_application.h"
 #include "platform/termination_signals.h"
 
 namespace {
@@ -27,7 +28,7 @@ int32_t FindDisplayMode(const std::vector<TDisplayMode>& Modes, int32_t Width, i
   for (size_t Index = 0; Index < Modes.size(); ++Index) {
     const TDisplayMode& Mode = Modes[Index];
     if (Mode.Width == Width && Mode.Height == Height && Mode.BytesPerPixel == BytesPerPixel &&
-        Mode.RefreshRate == RefreshRate)
+        (Mode.RefreshRate == RefreshRate || RefreshRate == AnyRefreshRate))
       return static_cast<int32_t>(Index);
   }
   return -1;
@@ -52,6 +53,10 @@ std::vector<TDisplayMode> TDirectDraw::DisplayModes() const {
 
 bool TDirectDraw::SetDisplayMode(TWindow& Window, int32_t Width, int32_t Height, int32_t BytesPerPixel,
                                  int32_t RefreshRate) {
+  if (WindowSystem() == TWindowSystem::Wayland) {
+    EmulateDisplayMode(Window, Width, Height, BytesPerPixel);
+    return true;
+  }
   const int32_t Index = FindDisplayMode(DisplayModes(), Width, Height, BytesPerPixel, RefreshRate);
   if (Index < 0) return false;
   // From here a signal must let the program put the desktop's mode back.
@@ -59,6 +64,7 @@ bool TDirectDraw::SetDisplayMode(TWindow& Window, int32_t Width, int32_t Height,
   SDL_DisplayMode Mode{};
   if (SDL_GetDisplayMode(Display, Index, &Mode) != 0) return false;
   Switched_ = true;
+  Window.SetFullscreenMode(TSize{Width, Height});
   if (SDL_SetWindowDisplayMode(Window.Handle(), &Mode) != 0) return false;
   // Without a window manager nobody moves a full-screen window to the screen's corner.
   SDL_Rect Bounds{};
@@ -75,9 +81,28 @@ bool TDirectDraw::SetDisplayMode(TWindow& Window, int32_t Width, int32_t Height,
          Now.RefreshRate == RefreshRate;
 }
 
+void TDirectDraw::EmulateDisplayMode(TWindow& Window, int32_t Width, int32_t Height, int32_t BytesPerPixel) {
+  const std::string Wanted = std::to_string(Width) + " x " + std::to_string(Height);
+  // SDL's emulated modes run at the output's own refresh rate, whatever it is.
+  if (FindDisplayMode(DisplayModes(), Width, Height, BytesPerPixel, AnyRefreshRate) < 0)
+    throw TDisplayError("full screen is not possible: the display offers no " + Wanted + " mode in " +
+                        std::to_string(BytesPerPixel * 8) + "-bit colour");
+  RequireOrderlyEnd();
+  Switched_ = true;
+  Window.SetFullscreenMode(TSize{Width, Height});
+  // SDL 2.26 would stretch an emulated mode over the whole output; the window takes the output as
+  // it is, and the primary surface scales the mode onto it with its aspect kept. Shown first: KWin
+  // shrinks a window that was full screen before it was mapped back to its size when it activates.
+  Window.Show();
+  if (SDL_SetWindowFullscreen(Window.Handle(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    throw TDisplayError("full screen is not possible: " + std::string(SDL_GetError()));
+  SDL_PumpEvents();
+}
+
 bool TDirectDraw::RestoreDisplayMode(TWindow& Window, std::string& Error) {
   if (!Switched_) return true;
   Switched_ = false;
+  Window.SetFullscreenMode(TSize{0, 0});
   SDL_DisplayMode Current{}, Desktop{};
   if (SDL_SetWindowFullscreen(Window.Handle(), 0) != 0 || SDL_GetCurrentDisplayMode(Display, &Current) != 0 ||
       SDL_GetDesktopDisplayMode(Display, &Desktop) != 0) {
@@ -102,6 +127,13 @@ void TPrimarySurface::FillColor(uint32_t Color) {
 void TPrimarySurface::BltFast(int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) {
   SDL_Surface* Surface = SDL_GetWindowSurface(Window_.Handle());
   if (!Surface) return;
+  const TSize Mode = Window_.FullscreenMode();
+  if (Mode.Width > 0 && (Surface->w != Mode.Width || Surface->h != Mode.Height)) {
+    const TChangedArea Changed = Scaled_.BltFast(*Surface, Mode, X, Y, Source, R);
+    const SDL_Rect Updated{Changed.X, Changed.Y, Changed.Width, Changed.Height};
+    if (Changed.Width > 0) SDL_UpdateWindowSurfaceRects(Window_.Handle(), &Updated, 1);
+    return;
+  }
   int32_t Left = 0, Top = 0;
   Window_.ClientOrigin(Left, Top);
   // Screen to window coordinates, then clipped to the window and to the source.

@@ -3,6 +3,9 @@
 // cannot be read throws TDisplayError with the display's reason. The mode switch takes a mode only
 // from the display's own list, exactly as asked for, and checks afterwards that the display really
 // runs in it; the way back checks that the desktop's mode is back. Both return false on failure.
+// On Wayland no client switches the output's mode: SDL lists emulated modes, the full-screen
+// window takes the whole output and the primary surface scales the mode onto it; a failure there
+// throws TDisplayError with the reason instead.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl_scaled_screen.h"
 #include "platform/sdl_window.h"
 #include "raster/display_surface.h"
 
@@ -22,8 +26,9 @@ struct TDisplayMode {
   friend bool operator==(const TDisplayMode&, const TDisplayMode&) = default;
 };
 
-// Index of the first mode in Modes that is exactly Width x Height, BytesPerPixel and RefreshRate;
-// -1 when there is none. Nothing close enough counts.
+// Index of the first mode in Modes that is exactly Width x Height, BytesPerPixel and RefreshRate
+// (any rate for AnyRefreshRate); -1 when there is none. Nothing close enough counts.
+constexpr int32_t AnyRefreshRate = -1;
 int32_t FindDisplayMode(const std::vector<TDisplayMode>& Modes, int32_t Width, int32_t Height, int32_t BytesPerPixel,
                         int32_t RefreshRate);
 
@@ -38,17 +43,20 @@ class TDirectDraw {
   TDisplayMode GetDisplayMode() const;
   std::vector<TDisplayMode> DisplayModes() const;
   // Makes Window full screen in that mode and shows it. False when the display has no such mode or
-  // the display does not run in it afterwards.
+  // the display does not run in it afterwards (X11).
   bool SetDisplayMode(TWindow& Window, int32_t Width, int32_t Height, int32_t BytesPerPixel, int32_t RefreshRate);
   // Leaves full screen: the desktop's mode comes back. False, with the reason, when it does not.
   bool RestoreDisplayMode(TWindow& Window, std::string& Error);
 
  private:
+  // Wayland's full screen; throws TDisplayError with the reason when it cannot be had.
+  void EmulateDisplayMode(TWindow& Window, int32_t Width, int32_t Height, int32_t BytesPerPixel);
   bool Switched_ = false;  // the window went full screen: there is a mode to put back
 };
 
 // The screen, restricted to what the window covers: coordinates are screen coordinates, turned
-// into window coordinates for the copy; whatever falls outside the window is not written.
+// into window coordinates for the copy; whatever falls outside the window is not written. Where a
+// full-screen window is larger than its mode, the mode's screen is shown scaled (TScaledScreen).
 class TPrimarySurface final : public TScreenSurface {
  public:
   explicit TPrimarySurface(TWindow& Window) : Window_(Window) {}
@@ -57,4 +65,5 @@ class TPrimarySurface final : public TScreenSurface {
 
  private:
   TWindow& Window_;
+  TScaledScreen Scaled_;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/sdl_application.h"
 #include "platform/termination_signals.h"
 
 namespace {
@@ -13,8 +14,9 @@ constexpr const char* ProgramName = "velkor";
 }  // namespace
 
 TWindow::TWindow(const std::string& Caption, int32_t ClientWidth, int32_t ClientHeight) {
-  // Without this SDL presents through a renderer, several times slower, and recreates the X window.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // On X11 SDL would otherwise present through a renderer, several times slower, and recreate the X
+  // window. On Wayland a renderer is SDL's only way to give a window a surface.
+  if (WindowSystem() == TWindowSystem::X11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Window_ = SDL_CreateWindow(Caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, ClientWidth,
                              ClientHeight, SDL_WINDOW_HIDDEN);
   if (!Window_) throw TWindowError(std::string("cannot create the window: ") + SDL_GetError());
@@ -22,7 +24,23 @@ TWindow::TWindow(const std::string& Caption, int32_t ClientWidth, int32_t Client
 
 TWindow::~TWindow() { SDL_DestroyWindow(Window_); }
 
-void TWindow::Show() { SDL_ShowWindow(Window_); }
+void TWindow::Show() {
+  // Made while hidden: on Wayland SDL recreates the window for the renderer behind its surface.
+  if (!SDL_GetWindowSurface(Window_)) throw TWindowError(std::string("cannot draw into the window: ") + SDL_GetError());
+  SDL_ShowWindow(Window_);
+  // SDL 2.26 tells a Wayland compositor a fixed size only when resizability changes; before the
+  // first content arrives, a tiling compositor still floats the window at its size.
+  if (WindowSystem() == TWindowSystem::Wayland && (SDL_GetWindowFlags(Window_) & SDL_WINDOW_FULLSCREEN) == 0) {
+    SDL_SetWindowResizable(Window_, SDL_TRUE);
+    SDL_SetWindowResizable(Window_, SDL_FALSE);
+  }
+  // The form's black background: compositors that map a window only once it has content (wlroots)
+  // show it now, and give it the focus that presenting frames waits for.
+  if (SDL_Surface* Surface = SDL_GetWindowSurface(Window_)) {
+    SDL_FillRect(Surface, nullptr, 0);
+    SDL_UpdateWindowSurface(Window_);
+  }
+}
 
 TSize TWindow::ClientSize() const {
   int Width = 0, Height = 0;
@@ -79,8 +97,12 @@ TModalResult MessageBox(const TWindow* Owner, const std::string& Text, const std
   // installed) before drawing the box itself; a second attempt draws it.
   int Shown = -1;
   BeginMessageBox();
-  for (int Attempt = 0; Attempt < 3 && Shown < 0 && !TerminationRequested(); ++Attempt)
+  for (int Attempt = 0; Attempt < 3 && Shown < 0 && !TerminationRequested(); ++Attempt) {
+    // Without an owner SDL may also draw the box itself on an X display, where a Wayland session
+    // lacks the dialog helper (zenity).
+    if (Attempt == 2) Box.window = nullptr;
     Shown = SDL_ShowMessageBox(&Box, &ButtonId);
+  }
   EndMessageBox();
   if (TerminationRequested()) return mrNone;
   if (Shown < 0)

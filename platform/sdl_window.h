@@ -1,7 +1,9 @@
 // The form's window and the two kinds of message window. The window is created hidden, fixed in
-// size, and placed by the window system; "Active" means it has the keyboard focus. Message boxes
-// are modal, drawn by SDL, and every message is written to stderr as well, so a box that cannot be
-// shown (no display, no way to draw it) still leaves the message behind; the box then answers 0.
+// size, and placed by the window system; it is black from the moment it is shown (a window that
+// cannot be drawn into throws TWindowError then); "Active" means it has the keyboard focus.
+// Message boxes are modal, drawn by SDL (through zenity on Wayland), and every message is written
+// to stderr as well, so a box that cannot be shown (no display, no way to draw it) still leaves
+// the message behind; the box then answers 0.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,10 @@ class TWindow {
 
   void Show();
   TSize ClientSize() const;
+  // The full-screen mode the display service set for this window (0 x 0 when windowed). A
+  // compositor may give the full-screen window more than that: the picture is then scaled.
+  TSize FullscreenMode() const { return FullscreenMode_; }
+  void SetFullscreenMode(TSize Mode) { FullscreenMode_ = Mode; }
   // Screen position of the client area's top-left corner.
   void ClientOrigin(int32_t& X, int32_t& Y) const;
   bool Active() const;
@@ -34,6 +40,7 @@ class TWindow {
 
  private:
   SDL_Window* Window_ = nullptr;
+  TSize FullscreenMode_{0, 0};
 };
 
 void ShowCursor(bool Visible);

@@ -33,6 +33,15 @@ TEST(DisplayMode, TakesOnlyTheExactModeFromTheList) {
   for (const auto& C : Cases) EXPECT_EQ(FindDisplayMode(C.Modes, 800, 600, 4, 60), C.Expected) << C.Name;
 }
 
+// Wayland's emulated modes run at the output's rate: any rate will do, nothing else changes.
+TEST(DisplayMode, TakesAnyRefreshRateWhenAskedTo) {
+  const std::vector<TDisplayMode> Output144 = {Mode(1920, 1080, 24, 4, 144), Mode(800, 600, 16, 2, 144),
+                                               Mode(800, 600, 24, 4, 144)};
+  EXPECT_EQ(FindDisplayMode(Output144, 800, 600, 4, AnyRefreshRate), 2);
+  EXPECT_EQ(FindDisplayMode(Output144, 800, 600, 4, 60), -1);
+  EXPECT_EQ(FindDisplayMode({Mode(1024, 768, 24, 4, 60)}, 800, 600, 4, AnyRefreshRate), -1);
+}
+
 // SDL falls back to a driver without any screen when no display is reachable; only a request by
 // name makes such a driver acceptable.
 TEST(DisplayMode, RefusesAnOffscreenDriverThatWasNotAskedFor) {

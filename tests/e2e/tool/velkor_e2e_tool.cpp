@@ -12,6 +12,11 @@
 //                                checks that a recording (s16le stereo 44.1 kHz) is REFERENCE
 //                                sample for sample, silent before and after it, and misses at most
 //                                MAX_MISSED_MS at the start; prints "COMPARED_MS MISSED_MS"
+//   lit RGB WIDTH X Y W H        the number of pixels that are not black in that rectangle of a raw
+//                                RGB picture WIDTH pixels wide
+//   unscale RGB WIDTH X Y N OUT  the view-sized picture drawn at (X, Y) of a raw RGB picture WIDTH
+//                                pixels wide with every pixel an N x N block: checks that each
+//                                block is one colour and writes the picture to OUT (raw RGB)
 #include <algorithm>
 #include <cinttypes>
 #include <cstdint>
@@ -27,6 +32,7 @@
 
 #include "frame/frame_export.h"
 #include "music/mp3_decoder.h"
+#include "raster/view_size.h"
 #include "tests/support/music_fixtures.h"
 
 namespace {
@@ -184,10 +190,73 @@ int Decode(const std::string& Name) {
   return 0;
 }
 
+// A raw RGB picture: its bytes and size, checked against the width given.
+struct TPicture {
+  TBytes Bytes;
+  int64_t Width = 0, Height = 0;
+  const uint8_t* At(int64_t X, int64_t Y) const { return Bytes.data() + (Y * Width + X) * 3; }
+};
+
+bool ReadPicture(const std::string& Name, int64_t Width, TPicture& Picture, std::string& Error) {
+  if (!ReadFile(Name, Picture.Bytes)) {
+    Error = "cannot read " + Name;
+    return false;
+  }
+  if (Width <= 0 || Picture.Bytes.empty() || Picture.Bytes.size() % (3 * static_cast<size_t>(Width)) != 0) {
+    Error = Name + " is not a raw RGB picture " + std::to_string(Width) + " pixels wide";
+    return false;
+  }
+  Picture.Width = Width;
+  Picture.Height = static_cast<int64_t>(Picture.Bytes.size()) / 3 / Width;
+  return true;
+}
+
+bool Inside(const TPicture& Picture, int64_t X, int64_t Y, int64_t Width, int64_t Height) {
+  return X + Width <= Picture.Width && Y + Height <= Picture.Height;
+}
+
+int Lit(const std::string& Name, int64_t Width, int64_t X, int64_t Y, int64_t W, int64_t H) {
+  TPicture Picture;
+  std::string Error;
+  if (!ReadPicture(Name, Width, Picture, Error)) return Failed(Error);
+  if (!Inside(Picture, X, Y, W, H)) return Failed("the rectangle is not inside " + Name);
+  int64_t Count = 0;
+  for (int64_t Row = Y; Row < Y + H; ++Row)
+    for (int64_t Column = X; Column < X + W; ++Column) {
+      const uint8_t* Pixel = Picture.At(Column, Row);
+      if (Pixel[0] != 0 || Pixel[1] != 0 || Pixel[2] != 0) ++Count;
+    }
+  std::printf("%" PRId64 "\n", Count);
+  return 0;
+}
+
+int Unscale(const std::string& Name, int64_t Width, int64_t X, int64_t Y, int64_t N, const std::string& Out) {
+  TPicture Picture;
+  std::string Error;
+  if (!ReadPicture(Name, Width, Picture, Error)) return Failed(Error);
+  if (N < 1 || !Inside(Picture, X, Y, ViewWidth * N, ViewHeight * N))
+    return Failed("a view scaled by " + std::to_string(N) + " at that place is not inside " + Name);
+  TBytes View;
+  for (int64_t Row = 0; Row < ViewHeight; ++Row)
+    for (int64_t Column = 0; Column < ViewWidth; ++Column) {
+      const uint8_t* Pixel = Picture.At(X + Column * N, Y + Row * N);
+      for (int64_t Dy = 0; Dy < N; ++Dy)
+        for (int64_t Dx = 0; Dx < N; ++Dx)
+          if (!std::equal(Pixel, Pixel + 3, Picture.At(X + Column * N + Dx, Y + Row * N + Dy)))
+            return Failed("the block of pixel (" + std::to_string(Column) + ", " + std::to_string(Row) +
+                          ") is not one colour");
+      View.insert(View.end(), Pixel, Pixel + 3);
+    }
+  std::ofstream File(Out, std::ios::binary);
+  File.write(reinterpret_cast<const char*>(View.data()), static_cast<std::streamsize>(View.size()));
+  return File ? 0 : Failed("cannot write " + Out);
+}
+
 int Usage() {
   std::fputs(
       "usage: velkor-e2e-tool hash FILE | box-button RGB WIDTH INDEX | random-bytes SEED COUNT | id3-tag |\n"
-      "       decode MP3 | compare-audio REFERENCE RECORDING MAX_MISSED_MS\n",
+      "       decode MP3 | compare-audio REFERENCE RECORDING MAX_MISSED_MS | lit RGB WIDTH X Y W H |\n"
+      "       unscale RGB WIDTH X Y N OUT\n",
       stderr);
   return ExitUsage;
 }
@@ -206,5 +275,12 @@ int main(int argc, char** argv) {
   if (Is("id3-tag", 0)) return Id3Tag();
   if (Is("decode", 1)) return Decode(Arguments[1]);
   if (Is("compare-audio", 3) && ParseNumber(argv[4], A)) return CompareAudio(Arguments[1], Arguments[2], A);
+  int64_t C = 0, D = 0, E = 0;
+  if (Is("lit", 6) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B) && ParseNumber(argv[5], C) &&
+      ParseNumber(argv[6], D) && ParseNumber(argv[7], E))
+    return Lit(Arguments[1], A, B, C, D, E);
+  if (Is("unscale", 6) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B) && ParseNumber(argv[5], C) &&
+      ParseNumber(argv[6], D))
+    return Unscale(Arguments[1], A, B, C, D, Arguments[6]);
   return Usage();
 }
