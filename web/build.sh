@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the web page into DIR/site (default build-web): the core compiled to WebAssembly with
+# Builds the web page into DIR/site (default build-web): both cores compiled to WebAssembly with
 # Debian's emscripten, the page, and a link to assets/tune1_g.mp3; and DIR/velkor.html, the same
-# page in one file with the core and the music inside. Quiet unless the build fails.
+# page in one file with the cores and the music inside. Quiet unless the build fails. The tree is
+# web/CMakePresets.json's preset web, in DIR.
 # Usage: web/build.sh [DIR] [cmake options]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,7 +13,8 @@ case "$dir" in /*) ;; *) dir="$root/$dir" ;; esac
 export NODE_PATH=/usr/share/nodejs
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! { emcmake cmake -S "$root/web" -B "$dir" "$@" && cmake --build "$dir" -j "$(nproc)"; } >"$log" 2>&1; then
+cd "$root/web"
+if ! { cmake --preset web -B "$dir" "$@" && cmake --build "$dir" -j "$(nproc)"; } >"$log" 2>&1; then
   cat "$log" >&2
   echo "web build in $dir failed" >&2
   exit 1

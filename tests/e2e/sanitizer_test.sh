@@ -7,7 +7,7 @@
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 velkor=${VELKOR_SANITIZE_BUILD:-$VELKOR_SOURCE/build-sanitize}/velkor
-[ -x "$velkor" ] || vk_skip "no sanitizer build at $velkor (./test builds build-sanitize)"
+[ -x "$velkor" ] || fail "no sanitizer build at $velkor: build build-sanitize first (scripts/build sanitize; ctest does it in build.sanitize)"
 vk_require_desktop openbox
 
 # A distinct exit code for a sanitizer's report, which the program's own codes cannot be taken for.

@@ -6,7 +6,7 @@
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 velkor=${VELKOR_TSAN_BUILD:-$VELKOR_SOURCE/build-tsan}/velkor
-[ -x "$velkor" ] || vk_skip "no ThreadSanitizer build at $velkor (./test builds build-tsan)"
+[ -x "$velkor" ] || fail "no ThreadSanitizer build at $velkor: build build-tsan first (scripts/build tsan; ctest does it in build.tsan)"
 vk_require_desktop
 
 # A distinct exit code for a report, which the program's own codes cannot be taken for.

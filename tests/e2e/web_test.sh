@@ -9,7 +9,7 @@
 # Without chromium only the node part runs, and the script reports itself skipped.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-vk_require emcmake node npm sox lame curl
+vk_require emcc node npm sox lame curl
 web="$VELKOR_BUILD/web"
 
 (cd "$VELKOR_SOURCE/web" && npm ci --no-audit --no-fund --prefer-offline --loglevel=error >/dev/null)

@@ -2,14 +2,14 @@
 # The capture tool builds on a machine without SDL2's development files: configured where
 # pkg-config finds libmpg123 and nothing else, the program is left out and velkor-capture builds,
 # linked to no SDL library.
-# Usage: tests/layers/capture_without_sdl.sh BUILD_DIR
+# The tree is the preset nosdl's (build-nosdl), whose pkg-config looks only in build-nosdl/pkg-config.
+# Usage: tests/layers/capture_without_sdl.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-dir=$1
-only=$(mktemp -d)
-trap 'rm -rf "$only"' EXIT
-ln -s "$(pkg-config --variable pcfiledir libmpg123)/libmpg123.pc" "$only/"
-PKG_CONFIG_LIBDIR=$only PKG_CONFIG_PATH='' "$root/scripts/build" "$dir" --target velkor-capture -DBUILD_TESTING=OFF
+dir=build-nosdl
+mkdir -p "$root/$dir/pkg-config"
+ln -sf "$(pkg-config --variable pcfiledir libmpg123)/libmpg123.pc" "$root/$dir/pkg-config/"
+"$root/scripts/build" nosdl
 fail() { echo "FAIL: $*" >&2; exit 1; }
 grep -q '^SDL2_FOUND:INTERNAL=$\|^SDL2_FOUND:INTERNAL=0$' "$root/$dir/CMakeCache.txt" || fail "SDL2 was found: the check proves nothing"
 [ -x "$root/$dir/velkor-capture" ] || fail "velkor-capture was not built"
