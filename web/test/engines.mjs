@@ -20,13 +20,12 @@ export const ChromiumArgs = ['--headless', '--no-sandbox', '--disable-gpu', '--d
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
   '--autoplay-policy=no-user-gesture-required'];
 
-export async function openChromium(viewport = { width: 1024, height: 768 }) {
-  const browser = await chromium.launch({ executablePath: ChromiumBinary, headless: true, args: ChromiumArgs });
-  const page = await browser.newPage({ viewport, locale: 'en-US' });
+// The calls on a page of playwright's or puppeteer's, which share them; script errors are kept.
+function libraryPage(name, browser, page) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   return {
-    name: 'Chromium',
+    name,
     errors,
     goto: (url) => page.goto(url),
     evaluate: (fn, arg = null) => page.evaluate(fn, arg),
@@ -34,6 +33,11 @@ export async function openChromium(viewport = { width: 1024, height: 768 }) {
     press: (key) => page.keyboard.press(key),
     close: () => browser.close(),
   };
+}
+
+export async function openChromium(viewport = { width: 1024, height: 768 }) {
+  const browser = await chromium.launch({ executablePath: ChromiumBinary, headless: true, args: ChromiumArgs });
+  return libraryPage('Chromium', browser, await browser.newPage({ viewport, locale: 'en-US' }));
 }
 
 openChromium.engine = 'Chromium';
@@ -46,17 +50,7 @@ export async function openFirefox(viewport = { width: 1024, height: 768 }) {
   });
   const page = await browser.newPage();
   await page.setViewport(viewport);
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
-  return {
-    name: 'Firefox',
-    errors,
-    goto: (url) => page.goto(url),
-    evaluate: (fn, arg = null) => page.evaluate(fn, arg),
-    click: (selector) => page.click(selector),
-    press: (key) => page.keyboard.press(key),
-    close: () => browser.close(),
-  };
+  return libraryPage('Firefox', browser, page);
 }
 
 openFirefox.engine = 'Firefox';
