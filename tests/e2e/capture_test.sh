@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The capture tool as a user drives it: PNG frames, hashes, its refusals (exit 2, nothing written),
-# output that fails on the way (a closed pipe, a full device or disk) and the countdown in the
-# user's locale.
+# The capture tool as a user drives it: PNG frames, hashes, its options (values after a space or
+# "=", unique starts), its refusals (exit 2, nothing written), output that fails on the way (a closed
+# pipe, a full device or disk) and the countdown in the user's locale.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 vk_require identify convert localedef
@@ -25,6 +25,10 @@ convert "$work/out/frame_0000002.png" -depth 8 rgb:"$work/frame.rgb"
 expected="2 $("$tool" hash "$work/frame.rgb")"
 [ "$(cat "$work/hash")" = "$expected" ] || fail "hash $(cat "$work/hash") != $expected"
 
+# A value after "=" is the same as after a space, and an option may be shortened while unique.
+[ "$("$capture" --from=2 --to=2 --hash 2>/dev/null)" = "$expected" ] || fail "--from=2 --to=2 --hash hashes another frame"
+[ "$("$capture" --fr 2 --t=2 --has 2>/dev/null)" = "$expected" ] || fail "--fr 2 --t=2 --has hashes another frame"
+
 # Frames later in a run depend on the frames simulated before them, never on where output starts.
 a=$("$capture" --from 1 --to 5 --hash 2>/dev/null | tail -n 2)
 b=$("$capture" --from 4 --to 5 --hash 2>/dev/null)
@@ -40,6 +44,9 @@ expect_refusal() {
 }
 expect_refusal --from 5 --to 4 --png "$work/none"
 expect_refusal --from 1 --to
+expect_refusal --from=1 --to=3 --hash=yes
+expect_refusal --from 1 --to 3 --frobnicate
+expect_refusal --f 1 --to 3 --hash
 expect_refusal --from 1 --to 3 --png "$work/out/frame_0000001.png/sub"
 expect_refusal --from 1 --to 3 --png /proc/velkor
 [ ! -e "$work/none" ] || fail "a refused run created its directory"
