@@ -10,6 +10,7 @@
 #include "app/automagic2.h"
 #include "app/unit1.h"
 #include "overlays/decimal_separator.h"
+#include "platform/numeric_locale.h"
 #include "platform/sdl_application.h"
 #include "platform/sdl_messages.h"
 #include "platform/termination_signals.h"

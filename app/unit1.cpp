@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/automagic2.h"
+#include "app/presentation.h"
 #include "app/start_question.h"
 #include "frame/frame_cycle.h"
 #include "frame/frame_timing.h"
-#include "frame/presentation.h"
 #include "platform/sdl_clock.h"
 #include "platform/sdl_messages.h"
 #include "raster/dxtraktor.h"
@@ -20,6 +20,8 @@ std::unique_ptr<TDirectDraw> DD;
 TDisplayMode ModeDesc;
 std::unique_ptr<TPrimarySurface> PrimarySurface;
 std::unique_ptr<TMemorySurface> BackBuffer;
+TSize ScreenSize = {0, 0};
+TSize ViewSize = {0, 0};
 
 namespace {
 

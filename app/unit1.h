@@ -12,6 +12,7 @@
 #include "platform/sdl_media_player.h"
 #include "platform/sdl_timer.h"
 #include "platform/sdl_window.h"
+#include "raster/display_surface.h"
 
 struct TProgramEnd {
   int ExitCode;
@@ -56,6 +57,9 @@ extern std::unique_ptr<TDirectDraw> DD;
 extern TDisplayMode ModeDesc;
 extern std::unique_ptr<TPrimarySurface> PrimarySurface;
 extern std::unique_ptr<TMemorySurface> BackBuffer;
+// The desktop's size when the demo started and the window's client size: where FormPaint puts a frame.
+extern TSize ScreenSize;
+extern TSize ViewSize;
 
 // Releases BackBuffer, PrimarySurface and DD, in that order.
 void ReleaseDisplayObjects();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the music's length costs the program: the time from its start to the "Fullscreen?" question
 # and its peak resident memory while it plays, with MP3s of 2 minutes, 30 minutes and 3 hours. The
-# files are made here: a 2-minute tone from sox and lame, without an info frame, repeated (MPEG
+# files are made here: a 2-minute tone (vk_make_tune), without an info frame, repeated (MPEG
 # frames are independent, so copies in a row are one longer file). Each case runs ROUNDS (3)
 # times; the best time and the largest memory count. Prints each case and its ratios to the
 # 2-minute one: a program whose cost grows with the music shows ratios far above 1.
@@ -16,9 +16,7 @@ play=${3:-3}
 source "$root/tests/e2e/lib.sh"
 vk_require_desktop
 
-sox -n -r 44100 -c 2 -b 16 "$work/two.wav" synth 120 sine 440 gain -12
-lame --quiet -t -b 128 "$work/two.wav" "$work/two.mp3"
-rm "$work/two.wav"
+vk_make_tune --bare "$work/two.mp3" 120
 for minutes in 2 30 180; do
   mkdir -p "$work/$minutes"
   for ((i = 0; i < minutes / 2; i++)); do cat "$work/two.mp3"; done >"$work/$minutes/tune1_g.mp3"

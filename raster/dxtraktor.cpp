@@ -7,8 +7,6 @@
 
 int32_t RowOffsets[RowTableSize] = {};
 bool RowsPending = true;
-TSize ScreenSize = {0, 0};
-TSize ViewSize = {0, 0};
 
 namespace {
 

@@ -15,8 +15,6 @@ constexpr int RowTableSize = 2048;
 
 extern int32_t RowOffsets[RowTableSize];
 extern bool RowsPending;
-extern TSize ScreenSize;
-extern TSize ViewSize;
 
 struct TFloatPoint {
   double X, Y;

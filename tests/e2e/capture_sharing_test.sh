@@ -8,11 +8,10 @@ vk_require ffmpeg ffprobe convert identify sox lame
 rgb() { convert "$1" -depth 8 "rgb:$2"; }
 
 # Seeks land on the stored hashes of the cycle, at the start and across the cycle's end.
-stored="$VELKOR_SOURCE/tests/data/cycle_hashes_150000ms.txt"
 for range in "2 3" "601 602" "2999 3000"; do
   read -r from to <<<"$range"
   LC_ALL=C "$capture" --from "$from" --to "$to" --length-ms 150000 --hash 2>/dev/null >"$work/seek"
-  sed -n "$from,${to}p" "$stored" | cmp -s - "$work/seek" || fail "frames $from..$to after a seek differ from the stored hashes"
+  vk_expect_cycle_hashes "a seek to frame $from" "$work/seek" "$from" "$to"
 done
 # Past the cycle: a seek to 7001 equals the frames of a run that drew everything from 6990 on,
 # which itself seeks; both must agree with each other wherever the seek starts.

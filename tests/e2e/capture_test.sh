@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The capture tool as a user drives it: PNG frames, hashes, its refusals (exit 2, nothing written)
-# and output that fails on the way (a closed pipe, a full device or disk).
+# The capture tool as a user drives it: PNG frames, hashes, its options (values after a space or
+# "=", unique starts), its refusals (exit 2, nothing written), output that fails on the way (a closed
+# pipe, a full device or disk) and the countdown in the user's locale.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-vk_require identify convert
+vk_require identify convert localedef
 
 # Three frames as 800 x 600 8-bit RGB PNGs, named by frame number.
 "$capture" --from 1 --to 3 --png "$work/out" 2>"$work/stderr"
@@ -24,6 +25,10 @@ convert "$work/out/frame_0000002.png" -depth 8 rgb:"$work/frame.rgb"
 expected="2 $("$tool" hash "$work/frame.rgb")"
 [ "$(cat "$work/hash")" = "$expected" ] || fail "hash $(cat "$work/hash") != $expected"
 
+# A value after "=" is the same as after a space, and an option may be shortened while unique.
+[ "$("$capture" --from=2 --to=2 --hash 2>/dev/null)" = "$expected" ] || fail "--from=2 --to=2 --hash hashes another frame"
+[ "$("$capture" --fr 2 --t=2 --has 2>/dev/null)" = "$expected" ] || fail "--fr 2 --t=2 --has hashes another frame"
+
 # Frames later in a run depend on the frames simulated before them, never on where output starts.
 a=$("$capture" --from 1 --to 5 --hash 2>/dev/null | tail -n 2)
 b=$("$capture" --from 4 --to 5 --hash 2>/dev/null)
@@ -39,6 +44,9 @@ expect_refusal() {
 }
 expect_refusal --from 5 --to 4 --png "$work/none"
 expect_refusal --from 1 --to
+expect_refusal --from=1 --to=3 --hash=yes
+expect_refusal --from 1 --to 3 --frobnicate
+expect_refusal --f 1 --to 3 --hash
 expect_refusal --from 1 --to 3 --png "$work/out/frame_0000001.png/sub"
 expect_refusal --from 1 --to 3 --png /proc/velkor
 [ ! -e "$work/none" ] || fail "a refused run created its directory"
@@ -76,4 +84,15 @@ grep -qx 'velkor-capture: cannot write .*/out/frame_00000[0-9][0-9].png: No spac
 grep -q 'rendered 5 frames (0 written).*(no output chosen)' "$work/stderr" || fail "summary without output: $(cat "$work/stderr")"
 "$capture" --to 5 --hash >/dev/null 2>"$work/stderr"
 grep -q 'rendered 5 frames (5 written)' "$work/stderr" || fail "summary with hashes: $(cat "$work/stderr")"
+
+# The countdown's decimal separator is the user's (a comma in German), and nothing else changes.
+mkdir "$work/locales"
+localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8" 2>/dev/null || [ -f "$work/locales/de_DE.UTF-8/LC_NUMERIC" ] ||
+  vk_skip "localedef cannot make a German locale (scripts/setup test installs locales)"
+LC_ALL=C "$capture" --from 90 --to 90 --length-ms 150000 --png "$work/point" 2>/dev/null
+LOCPATH="$work/locales" LC_ALL=de_DE.UTF-8 "$capture" --from 90 --to 90 --length-ms 150000 --png "$work/comma" 2>/dev/null
+part() { convert "$work/$1/frame_0000090.png" -crop "$2" +repage -depth 8 "rgb:$work/$1.$3.rgb"; }
+part point 800x28+0+0 top && part comma 800x28+0+0 top && part point 800x572+0+28 rest && part comma 800x572+0+28 rest
+if cmp -s "$work/point.top.rgb" "$work/comma.top.rgb"; then fail "the countdown in a German locale has no comma"; fi
+cmp -s "$work/point.rest.rgb" "$work/comma.rest.rgb" || fail "a German locale changed more than the countdown"
 echo "capture: all cases passed"

@@ -10,9 +10,13 @@
 #   vk_start_xvfb [DEPTH]      Xvfb on a free display, 1024x768; exports DISPLAY
 #   vk_start_xorg_dummy [CONF] Xorg with the dummy driver (real mode switches; skips unless root)
 #   vk_start_openbox           a window manager: focus, close requests
-#   vk_make_tune FILE SECONDS  an MP3 of exactly that length (sox + lame)
-#   vk_expect_cycle_hashes WHAT FILE   FILE's "N hash" lines are the stored ones of the 3000-frame
-#                              cycle with a 150 s countdown (tests/data/cycle_hashes_150000ms.txt)
+#   vk_make_tune [--noise] [--bare] [--wav] FILE SECONDS   music of exactly that length (sox + lame):
+#                              an MP3 of a 440 Hz tone; --noise: pink noise (no stretch repeats);
+#                              --bare: no encoder's info frame (copies in a row are one longer file);
+#                              --wav: the WAV itself, not encoded (not music the player can open)
+#   vk_expect_cycle_hashes WHAT FILE [FROM TO]   FILE's "N hash" lines are the stored ones of the
+#                              3000-frame cycle with a 150 s countdown (frames FROM..TO, all unless
+#                              given; tests/data/cycle_hashes_150000ms.txt)
 #   vk_start_pulseaudio SINK   a private PulseAudio server with a null sink SINK (SINK.monitor records)
 #   vk_serve DIR               the web page's server on DIR, on a free port: $vk_port
 #   vk_start_velkor DIR        the program in DIR, in the background: $vk_pid, stderr in $work/stderr;
@@ -43,7 +47,13 @@
 #   vk_sway_key KEY            presses KEY on sway's keyboard (wtype), which goes to the focused window
 #   vk_zenity ANSWER           a stand-in zenity (stubs/zenity) answers SDL's questions on Wayland
 set -euo pipefail
-trap 'echo "FAIL: line $LINENO: $BASH_COMMAND exited $?" >&2' ERR
+# The first failure's message also goes to $work/failure (from subshells too), for a script that
+# reports it.
+vk_failed() {
+  if [ -n "${work:-}" ] && [ ! -s "$work/failure" ]; then printf '%s\n' "$1" >"$work/failure" 2>/dev/null || true; fi
+  echo "FAIL: $1" >&2
+}
+trap 'vk_failed "line $LINENO: $BASH_COMMAND exited $?"' ERR
 
 velkor="$VELKOR_BUILD/velkor"
 capture="$VELKOR_BUILD/velkor-capture"
@@ -60,7 +70,7 @@ vk_clicked_ns=""
 vk_skipping=""
 
 fail() {
-  echo "FAIL: $*" >&2
+  vk_failed "$*"
   if [ -s "$work/stderr" ]; then echo "--- program stderr:" >&2; cat "$work/stderr" >&2; fi
   exit 1
 }
@@ -98,8 +108,9 @@ vk_stop_started() {
   vk_orphans=()
 }
 
+# vk_cleanup [STATUS]: STATUS is the script's exit status, when a trap of the caller's runs first.
 vk_cleanup() {
-  local status=$?
+  local status=${1:-$?}
   vk_stop_started
   rm -rf "$work" "${vk_scratch[@]}"
   if [ "$status" -eq 77 ] && [ -z "$vk_skipping" ]; then exit 1; fi
@@ -152,20 +163,38 @@ vk_start_openbox() {
 }
 
 vk_make_tune() {
+  local synth=(sine 440) encode=(-b 128) wav=""
+  while [[ $1 == --* ]]; do
+    case $1 in
+      --noise) synth=(pinknoise) ;;
+      --bare) encode+=(-t) ;;
+      --wav) wav=1 ;;
+      *) fail "vk_make_tune: unknown option $1" ;;
+    esac
+    shift
+  done
   local file=$1 seconds=$2
-  sox -n -r 44100 -c 2 -b 16 "$work/tune.wav" synth "$seconds" sine 440 gain -6
-  lame --quiet -b 128 "$work/tune.wav" "$file"
+  sox -n -r 44100 -c 2 -b 16 "$work/tune.wav" synth "$seconds" "${synth[@]}" gain -6
+  if [ -n "$wav" ]; then
+    mv "$work/tune.wav" "$file"
+    return
+  fi
+  lame --quiet "${encode[@]}" "$work/tune.wav" "$file"
   rm -f "$work/tune.wav"
 }
 
 vk_stored_hashes="$VELKOR_SOURCE/tests/data/cycle_hashes_150000ms.txt"
 vk_expect_cycle_hashes() {
-  local what=$1 file=$2
-  if ! cmp -s "$vk_stored_hashes" "$file"; then
-    diff "$vk_stored_hashes" "$file" | grep '^>' | head -n 10 >&2
-    fail "$what: $(diff "$vk_stored_hashes" "$file" | grep -c '^>') of 3000 frames differ from the stored hashes"
+  local what=$1 file=$2 from=${3:-1} to=${4:-3000} frames differences
+  frames="all $((to - from + 1)) frames"
+  [ "$from-$to" = 1-3000 ] || frames="frames $from..$to"
+  if ! cmp -s <(sed -n "$from,${to}p" "$vk_stored_hashes") "$file"; then
+    differences=$(diff <(sed -n "$from,${to}p" "$vk_stored_hashes") "$file" || true)
+    grep '^>' <<<"$differences" | head -n 10 >&2 || true
+    # Stored lines without their equal: frames drawn otherwise, or not at all.
+    fail "$what: $(grep -c '^<' <<<"$differences") of $((to - from + 1)) frames differ from the stored hashes"
   fi
-  echo "ok   $what: all 3000 frames equal the stored hashes"
+  echo "ok   $what: $frames equal the stored hashes"
 }
 
 vk_start_pulseaudio() {

@@ -2,7 +2,7 @@
 # Start-up as a user meets it: the music check and the missing display, the "Fullscreen?" question
 # answered Cancel (nothing appears) or Yes on Xvfb, which has no 800 x 600 mode (a silent end, the
 # desktop untouched, at depth 24 and 16), and the 32-bit refusal on a 16-bit desktop. Music files
-# that cannot be played are cases of reliability_test.
+# that cannot be played are cases of the reliability suite (tests/e2e/reliability/).
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 vk_require_desktop

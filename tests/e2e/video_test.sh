@@ -9,8 +9,7 @@ vk_require ffmpeg ffprobe sox lame convert
 mkdir "$work/videos"
 cd "$work/videos"
 
-sox -n -r 44100 -c 2 -b 16 "$work/tune.wav" synth 1 sine 440 : synth 1 sine 660 : synth 1 sine 880 gain -6
-lame --quiet -b 128 "$work/tune.wav" tune.mp3
+vk_make_tune tune.mp3 3
 
 # 3.000 s of music: frame 181 is the first whose position reaches the length.
 "$capture" --video demo.mkv --music tune.mp3 --lossless 2>"$work/stderr" || fail "export failed"

@@ -18,7 +18,9 @@ mkdir -p "$seeds" "$corpus" "$findings"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# seed NAME SOX_FORMAT LAME_OPTIONS: a third of a second of two tones.
+# seed NAME SOX_FORMAT LAME_OPTIONS: a third of a second of two tones. The seeds are a matrix of
+# sample rates, channels and bit rates, so sox and lame are called here with each, rather than
+# through the end-to-end tests' vk_make_tune (music of a length, in one format).
 seed() {
   local format options
   read -r -a format <<<"$2"

@@ -2,7 +2,9 @@
 """Checks the layering of the source tree: every project include must point to the same folder or
 to a layer below it, no header declares a class of a layer it may not see (a forward declaration
 hides an arrow from the include check), SDL headers appear only in platform/ (and in the
-benchmarks' peer), mpg123's only in music/, and every folder with C++ sources is a known layer.
+benchmarks' peer), mpg123's only in music/, the drawing core and the frame layer include no header
+of files, streams or the locale (frames do no I/O), and every folder with C++ sources is a known
+layer.
 Prints the arrows between folders, then one line per violation.
 
 Usage: check_layers.py [--expect-failures N] ROOT
@@ -24,19 +26,27 @@ ALLOWED = {
     "music": set(),
     "platform": FRAME | {"music"},
     "app": FRAME | {"music", "platform"},
-    "tools/capture": FRAME | {"music"},
-    "tools/icon": FRAME | {"tools/capture"},
+    "tools/scaling": FRAME,
+    "tools/capture": FRAME | {"music", "platform", "tools/scaling"},
+    "tools/icon": FRAME | {"tools/capture", "tools/scaling"},
     "tools/tune": set(),
     "web": FRAME,
     "tests": None,
     "bench": None,
 }
 # Headers a folder may include from a layer it may otherwise not see in full.
-NARROW = {("overlays", "scene"): {"scene/timeline.h"}}
+NARROW = {
+    ("overlays", "scene"): {"scene/timeline.h"},
+    # The capture tool builds without SDL: of the platform it reads only the user's locale.
+    ("tools/capture", "platform"): {"platform/numeric_locale.h"},
+}
 # Which folders may include a library's headers.
 LIBRARY_HEADERS = [
     (re.compile(r'#\s*include\s*<SDL[^>]*>'), {"platform", "bench"}, "SDL header outside platform/"),
     (re.compile(r'#\s*include\s*<(mpg123|fmt123)\.h>'), {"music"}, "mpg123 header outside music/"),
+    (re.compile(r'#\s*include\s*<(cstdio|stdio\.h|iostream|fstream|filesystem|clocale|locale|locale\.h|'
+                r'unistd\.h|fcntl\.h)>'),
+     set(ALLOWED) - FRAME, "I/O or locale header in the drawing core or the frame layer"),
 ]
 PROJECT_INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')
 CLASS_DEFINITION = re.compile(r'^\s*(?:class|struct)\s+(\w+)(?:\s+final)?\s*(?::[^;{]*)?\{', re.M)

@@ -34,6 +34,21 @@ TEST(CaptureOptions, RejectsBadCommandLinesWithAReason) {
       {{"--to", "3", "--png", "out", "--fit", "640x480"}, "bad size for --fit"},
       {{"--to", "3", "--png", "out", "--scale", "2", "--fit", "1080p"}, "use one"},
       {{"--to", "3", "--hash", "--scale", "2"}, "apply to --png and --video"},
+      // The same faults with the value after "=", and what only that form can get wrong.
+      {{"--from=0", "--to=4"}, "bad frame number for --from: '0'"},
+      {{"--from=5", "--to=4", "--hash"}, "bad range"},
+      {{"--to=3", "--length-ms=-1"}, "bad length"},
+      {{"--to=3", "--png=out", "--scale=5"}, "bad scale"},
+      {{"--to=3", "--png=out", "--fit=640x480"}, "bad size for --fit"},
+      {{"--to="}, "bad frame number for --to: ''"},
+      {{"--to=3", "--png="}, "empty path for --png"},
+      {{"--to=3", "--hash=yes"}, "--hash takes no value: '--hash=yes'"},
+      {{"--to=3", "--frobnicate=1"}, "unknown option '--frobnicate=1'"},
+      // Words that are no options, short options, and starts of several long options.
+      {{"--to", "3", "out.png"}, "unknown option 'out.png'"},
+      {{"--to", "3", "--", "--hash"}, "unknown option '--hash'"},
+      {{"--to", "3", "-x"}, "unknown option '-x'"},
+      {{"--to", "3", "--f", "2"}, "ambiguous option '--f' (--force, --from, --fit)"},
   };
   for (const auto& C : Cases) {
     TCaptureOptions Options;
@@ -58,6 +73,41 @@ TEST(CaptureOptions, ReadsARangeAndAnOutput) {
   TCaptureOptions Scaled4;
   ASSERT_TRUE(Parse({"--to", "2", "--png", "out", "--scale", "4"}, Scaled4, Error)) << Error;
   EXPECT_EQ(*Scaled4.Scale, 4);
+}
+
+TEST(CaptureOptions, TakesAValueAsTheNextWordOrAfterAnEqualsSignAndUniqueStarts) {
+  const struct {
+    std::vector<std::string_view> Spaced, Other;
+  } Cases[] = {
+      {{"--from", "10", "--to", "20", "--png", "out", "--length-ms", "150000"},
+       {"--from=10", "--to=20", "--png=out", "--length-ms=150000"}},
+      {{"--to", "2", "--video", "a=b.mp4", "--fit", "1440p", "--lossless", "--force", "--keep-partial"},
+       {"--to=2", "--video=a=b.mp4", "--fit=1440p", "--lossless", "--force", "--keep-partial"}},
+      {{"--to", "2", "--png", "out", "--scale", "4"}, {"--t", "2", "--pn=out", "--sc", "4"}},
+      {{"--to", "2", "--music", "tune.mp3", "--hash"}, {"--to=2", "--mus", "tune.mp3", "--has"}},
+      // A value that looks like an option is still the value.
+      {{"--to", "3", "--png", "--hash"}, {"--to=3", "--png=--hash"}},
+      {{"--help"}, {"-h"}},
+  };
+  for (const auto& C : Cases) {
+    TCaptureOptions Spaced, Other;
+    std::string Error;
+    ASSERT_TRUE(Parse(C.Spaced, Spaced, Error)) << Error;
+    ASSERT_TRUE(Parse(C.Other, Other, Error)) << Error;
+    EXPECT_EQ(Spaced, Other) << C.Other.front();
+  }
+}
+
+TEST(CaptureOptions, ParsesEachCommandLineAfreshInOneProcess) {
+  // A refusal in the middle of a vector must not leave getopt_long's position behind for the next.
+  TCaptureOptions Refused, First, Again;
+  std::string Error;
+  EXPECT_FALSE(Parse({"--to", "3", "-x", "--hash"}, Refused, Error));
+  ASSERT_TRUE(Parse({"--to", "7", "--hash"}, First, Error)) << Error;
+  ASSERT_TRUE(Parse({"--to", "7", "--hash"}, Again, Error)) << Error;
+  EXPECT_EQ(First, Again);
+  EXPECT_EQ(*First.To, 7);
+  EXPECT_TRUE(First.Hash);
 }
 
 TEST(CapturePlayer, PositionFollowsTheFrameAndStopsAtTheLength) {

@@ -1,4 +1,4 @@
-#include "frame/presentation.h"
+#include "app/presentation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "tools/capture/capture_options.h"
 
+#include <getopt.h>
+
 #include <charconv>
 #include <limits>
 
@@ -22,6 +24,8 @@ const char* const CaptureUsage =
     "  --music FILE     take the length from an MP3 file; the last frame defaults to its end\n"
     "  --force          overwrite an existing video file\n"
     "  --keep-partial   keep a partial video after Ctrl-C\n"
+    "A value follows its option as the next word or after '=' (--from 5, --from=5); an option may\n"
+    "be shortened as long as it stays unique (--len for --length-ms).\n"
     "Exit codes: 0 done, 1 failed while rendering or encoding, 2 bad command line or output.\n";
 
 namespace {
@@ -33,26 +37,7 @@ bool ParseNumber(std::string_view Text, T Minimum, T& Value) {
   return Code == std::errc() && Stop == End && !Text.empty() && Value >= Minimum;
 }
 
-// An option without a value; false when Name is none.
-bool ApplyFlag(std::string_view Name, TCaptureOptions& Options) {
-  bool* Flag = Name == "--help" || Name == "-h" ? &Options.Help
-               : Name == "--hash"               ? &Options.Hash
-               : Name == "--lossless"           ? &Options.Lossless
-               : Name == "--force"              ? &Options.Force
-               : Name == "--keep-partial"       ? &Options.KeepPartial
-                                                : nullptr;
-  if (Flag) *Flag = true;
-  return Flag != nullptr;
-}
-
-bool TakesValue(std::string_view Name) {
-  for (const std::string_view Option :
-       {"--from", "--to", "--scale", "--fit", "--length-ms", "--png", "--music", "--video"})
-    if (Name == Option) return true;
-  return false;
-}
-
-// An option that TakesValue, with its value Text.
+// An option that takes a value (Name as the user would write it in full), with its value Text.
 bool ApplyValue(std::string_view Name, std::string_view Text, TCaptureOptions& Options, std::string& Error) {
   const std::string Quoted = "'" + std::string(Text) + "'";
   if (Name == "--from" || Name == "--to") {
@@ -120,23 +105,116 @@ bool CheckCombination(const TCaptureOptions& Options, std::string& Error) {
   return true;
 }
 
+// getopt_long's codes of the long options: past every character, so that none can be taken for a
+// short option (-h is the only one).
+enum TOptionCode : int {
+  CodeHash = 256,
+  CodeLossless,
+  CodeForce,
+  CodeKeepPartial,
+  CodeFrom,  // this and every code after it takes a value
+  CodeTo,
+  CodeScale,
+  CodeFit,
+  CodeLengthMs,
+  CodePng,
+  CodeMusic,
+  CodeVideo,
+};
+
+constexpr option LongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"hash", no_argument, nullptr, CodeHash},
+    {"lossless", no_argument, nullptr, CodeLossless},
+    {"force", no_argument, nullptr, CodeForce},
+    {"keep-partial", no_argument, nullptr, CodeKeepPartial},
+    {"from", required_argument, nullptr, CodeFrom},
+    {"to", required_argument, nullptr, CodeTo},
+    {"scale", required_argument, nullptr, CodeScale},
+    {"fit", required_argument, nullptr, CodeFit},
+    {"length-ms", required_argument, nullptr, CodeLengthMs},
+    {"png", required_argument, nullptr, CodePng},
+    {"music", required_argument, nullptr, CodeMusic},
+    {"video", required_argument, nullptr, CodeVideo},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The option's full name as the user writes it ("--from"); empty for a code of no long option.
+std::string NameOf(int Code) {
+  for (const option* Option = LongOptions; Option->name != nullptr; ++Option)
+    if (Option->val == Code) return "--" + std::string(Option->name);
+  return "";
+}
+
+// What getopt_long refused ('?', or ':' for a missing value), in our words. Word is the argument
+// it stopped at; optopt names the option, or is 0 for a long option that is none.
+std::string Refusal(int Code, std::string_view Word) {
+  const std::string Quoted = "'" + std::string(Word) + "'";
+  if (optopt != 0 && !NameOf(optopt).empty()) {
+    const std::string Name = NameOf(optopt);
+    return Code == ':' ? "missing value for " + Name : Name + " takes no value: " + Quoted;
+  }
+  if (optopt != 0) return "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "' (see --help)";
+  // getopt_long takes any unique start of a long option; the start of several is refused.
+  const std::string_view Typed = Word.substr(2, Word.find('=') - 2);
+  std::string Candidates;
+  int Count = 0;
+  for (const option* Option = LongOptions; Option->name != nullptr; ++Option) {
+    if (Typed.empty() || !std::string_view(Option->name).starts_with(Typed)) continue;
+    Candidates += (Count++ == 0 ? "--" : ", --") + std::string(Option->name);
+  }
+  if (Count > 1) return "ambiguous option " + Quoted + " (" + Candidates + ")";
+  return "unknown option " + Quoted + " (see --help)";
+}
+
 }  // namespace
 
 bool ParseCaptureOptions(const std::vector<std::string_view>& Arguments, TCaptureOptions& Options, std::string& Error) {
-  for (size_t I = 0; I < Arguments.size(); ++I) {
-    const std::string_view Name = Arguments[I];
-    if (ApplyFlag(Name, Options)) continue;
-    if (!TakesValue(Name)) {
-      Error = "unknown option '" + std::string(Name) + "' (see --help)";
-      return false;
+  // getopt_long reads a C argument vector, with the program's name first.
+  std::vector<std::string> Words{"velkor-capture"};
+  Words.insert(Words.end(), Arguments.begin(), Arguments.end());
+  std::vector<char*> Argv;
+  Argv.reserve(Words.size() + 1);
+  for (std::string& Word : Words) Argv.push_back(Word.data());
+  Argv.push_back(nullptr);
+  const int Argc = static_cast<int>(Words.size());
+
+  // optind 0 makes glibc start afresh, so the parser can run more than once in a process; opterr 0
+  // keeps getopt's own messages off stderr (ours are returned). "-" hands back words that are no
+  // option in their place, as code 1; ":" tells a missing value apart from the other faults.
+  const int SavedOpterr = opterr;
+  opterr = 0;
+  optind = 0;
+  bool Parsed = true;
+  int Code = 0;
+  while (Parsed && (Code = getopt_long(Argc, Argv.data(), "-:h", LongOptions, nullptr)) != -1) {
+    switch (Code) {
+      case 'h': Options.Help = true; break;
+      case CodeHash: Options.Hash = true; break;
+      case CodeLossless: Options.Lossless = true; break;
+      case CodeForce: Options.Force = true; break;
+      case CodeKeepPartial: Options.KeepPartial = true; break;
+      case 1:
+        Error = "unknown option '" + std::string(optarg) + "' (see --help)";
+        Parsed = false;
+        break;
+      default:
+        if (Code >= CodeFrom) {
+          Parsed = ApplyValue(NameOf(Code), optarg, Options, Error);
+        } else {
+          Error = Refusal(Code, Words[optind - 1]);
+          Parsed = false;
+        }
+        break;
     }
-    if (I + 1 >= Arguments.size()) {
-      Error = "missing value for " + std::string(Name);
-      return false;
-    }
-    if (!ApplyValue(Name, Arguments[++I], Options, Error)) return false;
   }
-  return Options.Help || CheckCombination(Options, Error);
+  // Words after "--" are no options either.
+  if (Parsed && optind < Argc) {
+    Error = "unknown option '" + Words[optind] + "' (see --help)";
+    Parsed = false;
+  }
+  opterr = SavedOpterr;
+  return Parsed && (Options.Help || CheckCombination(Options, Error));
 }
 
 TOutputGeometry OutputGeometryFor(const TCaptureOptions& Options) {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/frame_scaling.h"
+#include "tools/scaling/frame_scaling.h"
 
 struct TCaptureOptions {
   int32_t From = 1;
@@ -26,6 +26,7 @@ struct TCaptureOptions {
   std::optional<int32_t> Scale;
   // A target picture size (--fit): the largest integer scale that fits, centred on black.
   std::optional<std::pair<int32_t, int32_t>> Fit;
+  friend bool operator==(const TCaptureOptions&, const TCaptureOptions&) = default;
 };
 
 bool ParseCaptureOptions(const std::vector<std::string_view>& Arguments, TCaptureOptions& Options, std::string& Error);

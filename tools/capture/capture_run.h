@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "frame/frame_scaling.h"
 #include "tools/capture/capture_options.h"
 #include "tools/capture/frame_sinks.h"
+#include "tools/scaling/frame_scaling.h"
 
 struct TCapturePlan {
   int32_t From = 1, Last = 1;

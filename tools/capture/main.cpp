@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "overlays/decimal_separator.h"
+#include "platform/numeric_locale.h"
 #include "tools/capture/capture_options.h"
 #include "tools/capture/capture_run.h"
 

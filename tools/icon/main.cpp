@@ -7,10 +7,10 @@
 #include <string>
 
 #include "frame/frame_cycle.h"
-#include "frame/frame_scaling.h"
 #include "frame/memory_surface.h"
 #include "raster/view_size.h"
 #include "tools/capture/png_writer.h"
+#include "tools/scaling/frame_scaling.h"
 
 namespace {
 

@@ -1,2 +1,4 @@
+#include <clocale>
+
 #include "scene/particles.h"
 #include "scene/timeline.h"

@@ -1,4 +1,4 @@
-#include "frame/frame_scaling.h"
+#include "tools/scaling/frame_scaling.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "frame/presentation.h"
+#include "app/presentation.h"
 
 TPresentation PresentationFor(bool Fullscreen, bool Active, TPoint ClientOrigin, TSize Screen, TSize View) {
   TRect R{0, 0, View.Width, View.Height};
