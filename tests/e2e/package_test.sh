@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The packages that scripts/package writes to dist/, as a Debian desktop meets them: both pass
-# lintian without an error or a warning, and their desktop entry and AppStream metadata pass
-# desktop-file-validate and appstreamcli. The amd64 one installs with apt; started the way its menu
+# The packages that scripts/package writes to dist/, as a Debian desktop meets them: both binary
+# packages and the source package pass lintian without an error or a warning; each states the
+# release of CMakeLists.txt (its version, change log, manual pages and AppStream release) and the
+# MIT licence (the machine-readable copyright file, whose text is LICENSE's, and the metadata's
+# project licence); their desktop entry and AppStream metadata pass desktop-file-validate and
+# appstreamcli. The amd64 one installs with apt; started the way its menu
 # entry starts it (its Exec line, from the home folder) it asks "Fullscreen?", plays frames of the
 # demo with its own tune after No, and ends on Escape; typed as `velkor` in a folder with a tune of
 # its own it plays that one; its capture tool draws the stored cycle. `apt-get purge` then leaves
@@ -16,16 +19,54 @@ mapfile -t debs < <(find "$dist" -maxdepth 1 -name 'velkor_*.deb' 2>/dev/null | 
 for arch in amd64 arm64; do
   compgen -G "$dist/velkor_*_$arch.deb" >/dev/null || fail "no $arch package in $dist"
 done
+dsc=$(compgen -G "$dist/velkor_*.dsc") || fail "no source package in $dist"
 
-for deb in "${debs[@]}"; do
-  lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 ||
-    fail "lintian on $(basename "$deb"): $(cat "$work/lintian")"
-  echo "ok   lintian: $(basename "$deb") has no error or warning ($(grep -c . "$work/lintian") lines of notes)"
+for package in "${debs[@]}" "$dsc"; do
+  lintian --fail-on error,warning --tag-display-limit 0 "$package" >"$work/lintian" 2>&1 ||
+    fail "lintian on $(basename "$package"): $(cat "$work/lintian")"
+  echo "ok   lintian: $(basename "$package") has no error or warning ($(grep -c . "$work/lintian") lines of notes)"
 done
-mkdir "$work/files"
-dpkg-deb -x "${debs[0]}" "$work/files"
-desktop-file-validate "$work/files/usr/share/applications/net.nubo.velkor.desktop" || fail "the desktop entry is not valid"
-appstreamcli validate --no-net --pedantic "$work/files/usr/share/metainfo/net.nubo.velkor.metainfo.xml" >"$work/appstream" 2>&1 ||
+
+# The release is set in CMakeLists.txt alone; every place a package states it must follow.
+version=$(sed -n 's/^project(velkor VERSION \([0-9.]*\) .*/\1/p' "$VELKOR_SOURCE/CMakeLists.txt")
+day=$(sed -n 's/^set(VELKOR_RELEASE_DATE \([0-9-]*\))$/\1/p' "$VELKOR_SOURCE/CMakeLists.txt")
+[[ -n $version && -n $day ]] || fail "no version or release day found in CMakeLists.txt"
+# The licence's text as LICENSE has it, from its permission notice on.
+sed -n '/^Permission/,$p' "$VELKOR_SOURCE/LICENSE" >"$work/mit"
+for deb in "${debs[@]}"; do
+  name=$(basename "$deb")
+  files="$work/files-${name%.deb}"
+  mkdir "$files"
+  dpkg-deb -x "$deb" "$files"
+  [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$name is version $(dpkg-deb -f "$deb" Version), not $version"
+  changelog=$(zcat "$files/usr/share/doc/velkor/changelog.gz")
+  [[ $(head -n 1 <<<"$changelog") == "velkor ($version) "* ]] ||
+    fail "$name: the change log's newest entry is not $version: $(head -n 1 <<<"$changelog")"
+  trailer=$(grep -m 1 '^ -- ' <<<"$changelog")
+  [ "$(LC_ALL=C date -u -d "${trailer##*>  }" +%F)" = "$day" ] || fail "$name: the change log's newest entry is not of $day: $trailer"
+  for page in velkor velkor-capture; do
+    header=$(zcat "$files/usr/share/man/man6/$page.6.gz" | head -n 1)
+    [ "$header" = ".TH ${page^^} 6 $day \"Velkor by Nubo $version\" \"Games Manual\"" ] ||
+      fail "$name: the manual page $page(6) states another release: $header"
+  done
+  metainfo="$files/usr/share/metainfo/net.nubo.velkor.metainfo.xml"
+  grep -qF "<release version=\"$version\" date=\"$day\"/>" "$metainfo" || fail "$name: the AppStream release is not $version of $day"
+  grep -qF '<project_license>MIT</project_license>' "$metainfo" || fail "$name: the AppStream metadata names no MIT licence"
+
+  # The copyright file in Debian's machine-readable format: every file under MIT, and the licence's
+  # text is LICENSE's (indented, blank lines as " .").
+  copyright="$files/usr/share/doc/velkor/copyright"
+  head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "$name: the copyright file is not in the machine-readable format"
+  awk -v RS= '/(^|\n)Files: \*\n/ && /\nLicense: MIT(\n|$)/ { found = 1 } END { exit !found }' "$copyright" ||
+    fail "$name: the copyright file does not name MIT for all files (Files: *)"
+  awk -v RS= '/^License: MIT\n/' "$copyright" | tail -n +2 | sed -e 's/^ //' -e 's/^\.$//' | cmp -s - "$work/mit" ||
+    fail "$name: the copyright file's MIT text is not LICENSE's"
+done
+echo "ok   both packages state $version of $day (version, change log, manual pages, AppStream) and MIT for every file"
+files=$(compgen -G "$work/files-velkor_*_amd64")
+desktop-file-validate "$files/usr/share/applications/net.nubo.velkor.desktop" || fail "the desktop entry is not valid"
+appstreamcli validate --no-net --pedantic "$files/usr/share/metainfo/net.nubo.velkor.metainfo.xml" >"$work/appstream" 2>&1 ||
   fail "AppStream: $(cat "$work/appstream")"
 echo "ok   desktop-file-validate and appstreamcli find the desktop entry and the metadata valid"
 
