@@ -12,7 +12,7 @@ frames=${2:-3000}
 for command in qemu-aarch64 g++; do
   command -v "$command" >/dev/null || { echo "SKIP: $command is not installed (scripts/setup test)"; exit 77; }
 done
-[ -x "$build/velkor-capture" ] || { echo "SKIP: no arm64 build at $build (scripts/package makes it)"; exit 77; }
+[ -x "$build/velkor-capture" ] || { echo "FAIL: no arm64 build at $build: build the packages first (scripts/package)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 g++ -std=c++20 -O2 -shared -fPIC "$root/bench/qemu/count_instructions.cpp" -o "$work/libcount_instructions.so"

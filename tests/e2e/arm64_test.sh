@@ -7,7 +7,7 @@
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 arm64=${VELKOR_ARM64_BUILD:-$VELKOR_SOURCE/build-pkg-arm64}
-[ -x "$arm64/velkor-capture" ] || vk_skip "no arm64 build at $arm64 (scripts/package makes it)"
+[ -x "$arm64/velkor-capture" ] || fail "no arm64 build at $arm64: build the packages first (scripts/package; ctest does it in build.packages)"
 vk_require qemu-aarch64 aarch64-linux-gnu-g++ file
 qemu=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
 
@@ -19,12 +19,7 @@ echo "ok   the program, the capture tool and the synthesizer are arm64 executabl
 started=$SECONDS
 LC_ALL=C "${qemu[@]}" "$arm64/velkor-capture" --from 1 --to 3000 --length-ms 150000 --hash >"$work/frames" 2>/dev/null ||
   fail "the arm64 capture failed"
-stored="$VELKOR_SOURCE/tests/data/cycle_hashes_150000ms.txt"
-if ! cmp -s "$stored" "$work/frames"; then
-  diff "$stored" "$work/frames" | grep '^>' | head -n 5 >&2
-  fail "$(diff "$stored" "$work/frames" | grep -c '^>') of 3000 arm64 frames differ from the stored hashes"
-fi
-echo "ok   all 3000 frames of the cycle drawn on arm64 equal the stored hashes ($((SECONDS - started)) s under qemu)"
+vk_expect_cycle_hashes "the cycle drawn on arm64 ($((SECONDS - started)) s under qemu)" "$work/frames"
 
 started=$SECONDS
 "${qemu[@]}" "$arm64/velkor-tune" "$work/arm64.wav" >/dev/null

@@ -120,9 +120,9 @@ took=$(((vk_exit_ns - vk_clicked_ns) / 1000000))
 echo "ok   typed in a folder with its own 2 s tune, it plays that one and ends after $took ms"
 
 # The installed capture tool draws the cycle exactly.
-LC_ALL=C /usr/games/velkor-capture --from 1 --to 3000 --length-ms 150000 --hash 2>/dev/null |
-  cmp -s - "$VELKOR_SOURCE/tests/data/cycle_hashes_150000ms.txt" || fail "the installed capture tool draws other frames"
-echo "ok   the installed velkor-capture draws the 3000 frames of the cycle equal to the stored hashes"
+LC_ALL=C /usr/games/velkor-capture --from 1 --to 3000 --length-ms 150000 --hash >"$work/frames" 2>/dev/null ||
+  fail "the installed capture tool failed"
+vk_expect_cycle_hashes "the installed velkor-capture" "$work/frames"
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq velkor >"$work/apt" 2>&1 || fail "apt-get purge failed: $(tail -5 "$work/apt")"
 purged=1
