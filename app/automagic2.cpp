@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/automagic2.h"
 
 #include "app/frame_schedule.h"

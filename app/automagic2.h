@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // automagic2: the frame clock. A thread that waits for each deadline of the sixty-a-second schedule
 // (frame_schedule.h) on the performance counter and has the main thread draw and present one frame
 // (SignalFrame), blocking until that is done, so frames never overlap. Terminate takes effect after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame clock's schedule: R = FramesPerSecond deadlines a second on an absolute time line read
 // from a counter. Frame k is due once the counter passes Base0 + (k div R) * F + ((k mod R) * F) div R
 // for a counter of F ticks a second; drawing time never moves later deadlines, and frames that are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program entry: no arguments are read and nothing is written except messages on stderr.
 // Exit codes: 0 after a normal end or Cancel at the start question, 1 after a failed start.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/presentation.h"
 
 TPresentation PresentationFor(bool Fullscreen, bool Active, TPoint ClientOrigin, TSize Screen, TSize View) {

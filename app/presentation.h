@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a finished frame goes on the screen (FormPaint's rule), as a pure function. Full screen:
 // the whole view at (0, 0), active or not. Windowed: nothing while the form is not active;
 // otherwise the view at the client origin, clipped against the screen's left, right, bottom and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the answer to "Fullscreen?" decides. Cancel (or closing the box) ends the program with exit
 // code 0; Yes runs full screen; anything else, a box that could not be shown included, runs windowed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unit1: the form TForm1 and the display state of the demo. Loading the form creates its window
 // (hidden), opens the music (MediaPlayer1) and starts Timer1; FormCreate then asks "Fullscreen?"
 // and prepares the display, the frame clock and the music. Start-up failures and Cancel end the

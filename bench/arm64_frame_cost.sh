@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What a frame costs on arm64, in instructions, counted by a qemu-user plugin (bench/qemu): the
 # capture tool of an arm64 build draws FRAMES frames of the cycle (3000, the whole of it) with the
 # countdown, and once a single frame; the difference over FRAMES - 1 is the cost of a frame, free of

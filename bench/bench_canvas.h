@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmarks' frame buffer: a view-sized surface locked once, with its row table built, and
 // the floor that every figure is compared with: one memset of the same buffer.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The whole demo's CPU cost: the program started as ./run starts it (windowed, our tune, SDL's dummy
 # audio driver) under Xvfb, answered No, left running for SECONDS (10) of demo, ended with Escape,
 # and measured with /usr/bin/time. Prints cores used per second of demo (1.0 = one core busy).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole frames: one frame of each of the 15 pairings of a left and a right effect, and the full
 // 3000-frame cycle with its mean and slowest frame, each as a multiple of the floor (one clear plus
 // one copy of the 800 x 600 buffer: what presenting any frame costs at the least).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The live frame clock on its own: a thread with the absolute 60 Hz schedule and 1 ms polling hands
 // each frame to this (main) thread, which renders a real frame, as the program does. Reported: how
 // late frames start against their deadlines (median, 99th percentile, worst) and that no frame of

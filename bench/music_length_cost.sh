@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What the music's length costs the program: the time from its start to the "Fullscreen?" question
 # and its peak resident memory while it plays, with MP3s of 2 minutes, 30 minutes and 3 hours. The
 # files are made here: a 2-minute tone (vk_make_tune), without an info frame, repeated (MPEG

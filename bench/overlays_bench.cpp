@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The overlay layers: the two fractal thumbnails (the costliest layer), the straightforward
 // escape-time loop they replace, measured in the same run, and one full overlay pass.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our raster routines against SDL's software renderer on the same geometry, in the same run: the
 // tree frame's 5466 lines, the pixel-art grid's 128 triangles and the ribbon's 50. The counter
 // "ours_over_peer" is our time over theirs (below 1: we are faster). Their pixels differ; only the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The full-screen presentation where a compositor gives the window the whole output (sway, KWin,
 // SDL's Wayland backend): one frame scaled onto the output's surface, smooth at 1920 x 1080 and
 // 3840 x 2160, in 2 x 2 blocks at 1600 x 1200; x_floor against clearing one frame.

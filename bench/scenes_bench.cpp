@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene effects, each drawn in its heaviest frame, as multiples of the memset floor.
 #include <benchmark/benchmark.h>
 

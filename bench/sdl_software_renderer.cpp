@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/sdl_software_renderer.h"
 
 #include <SDL.h>

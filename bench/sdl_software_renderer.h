@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A peer for the benchmarks: SDL's own software renderer drawing into a view-sized XRGB8888 surface
 // in memory, so that our raster routines can be timed against what a developer would reach for.
 // Not used by the program. Ok() is false when SDL could not create the surface or the renderer.

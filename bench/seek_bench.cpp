@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seeking in the capture tool: advancing the frame state past frames without drawing them, against
 // drawing those frames, in the same run. A seek must cost a small fraction of the drawing.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-building for arm64 with Debian's aarch64-linux-gnu compilers and the arm64 libraries of a
 # multiarch system (dpkg --add-architecture arm64; scripts/setup arm64 installs both):
 #   cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The language and the warnings of every part of the project: the program and its tests, the
 # synthesizer when make-tune builds it on its own, and the web build. DEFAULT_BUILD_TYPE applies
 # when the configuration names none.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One folder of the drawing core or the frame layer as a static library: every .cpp of the folder,
 # the project root as include root, and the libraries of the layers below it.
 function(velkor_drawing_library NAME)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # No test runs a binary older than the sources. The entry build.tree brings the tree it belongs to
 # up to date before anything else, and every other entry needs it; an entry that drives another
 # tree's binaries needs that tree's own build entry too (velkor_build_fixture). The builds run alone,

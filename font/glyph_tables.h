@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyph set of the vector font: 78 glyphs of five straight strokes each, in glyph units.
 // x runs from 0 (left edge of the ink) to 1 (right edge); 2 occurs only in "T" and "+", which are
 // drawn at a reduced x scale. y: -1 is the top of a capital, 0 the reference line, 1 the base line,

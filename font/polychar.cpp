@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "font/polychar.h"
 
 #include "raster/dxtraktor.h"

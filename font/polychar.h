@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // polychar: draws characters and strings of the vector font (glyph_tables.h) with single-pixel
 // lines, at any width and height (fractional, zero or negative: a negative height mirrors the glyph
 // about its reference line). Text is 8-bit code page 1252; a byte without a glyph draws nothing but

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frame/composition.h"
 
 #include "overlays/overlays.h"

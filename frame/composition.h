@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The composition of one frame: every layer in its fixed order, drawn into the locked buffer.
 // Particle update and spawn, one left-scene effect by FrameCount mod 600, one right-scene effect
 // by FrameCount mod 750, then the overlays. Player may be nullptr (no music clock).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frame/frame_cycle.h"
 
 #include "frame/composition.h"

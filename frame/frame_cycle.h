@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame cycle: one call of RenderFrame draws one complete frame into the back buffer
 // (clear, lock, row table on the first frame, composition, unlock) and advances FrameCount.
 // It owns FrameCount and Pixels. A failed Lock draws nothing and leaves FrameCount as it is, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames as packed 8-bit RGB rows, for PNG files and for the frame hash every check compares. The
 // video pipe and a 32-bit screen take the 00RRGGBB words as they are (XRGB8888); the other
 // conversions are the web page's (to canvas RGBA) and the display's (to a 16-bit screen).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How often frames come, and frames on the music's time line when the music starts with frame 1:
 // frame F is shown at (F - 1) / FramesPerSecond seconds. This is the music clock the capture tool
 // and the web page's frame checks draw with; the program's own clock is the player's real position.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frame/memory_surface.h"
 
 #include <algorithm>

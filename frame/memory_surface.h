@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An off-screen surface in ordinary memory, 32 bits a pixel, with any pitch of at least 4 * width
 // bytes (a padded pitch proves that drawing honours the row table). The back buffer of the program,
 // the capture tool and the web page. Its memory is allocated once, at construction.

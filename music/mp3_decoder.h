@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music file, decoded with libmpg123 as 44.1 kHz 16-bit stereo and streamed. Open reads only
 // the frame headers (a scan, gapless information included), which gives the exact number of sample
 // frames that decoding delivers, whatever the file's length; Read then decodes the next ones, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The credit line below the middle of the view: four lines of 33 frames each, in a cycle of 132,
 // each fading in from black to full strength at its middle and back, in red, green, blue and
 // magenta. Pure functions of the counter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "overlays/decimal_separator.h"
 
 namespace {

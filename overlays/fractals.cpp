@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "overlays/fractals.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Julia and Mandelbrot thumbnails: escape-time images recomputed in every call and stored opaque
 // into their box, row by row through PixelAddress. Every real is Extended; the sample coordinates
 // are built by repeated addition and each sample's colour depends only on its escape count j

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "overlays/music_clock.h"
 
 #include "font/polychar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music countdown in the top left corner: the remaining time N = Length - Position (ms) of the
 // player, written by the pattern "#0:00.0": tenths rounded half away from zero, an integer part of
 // at least three digits with a colon before its last two, then the decimal separator and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the music clock reads from the player: its length and position in milliseconds. The media
 // player of the program and the capture tool's model both provide it.
 #pragma once

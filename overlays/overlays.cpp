@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "overlays/overlays.h"
 
 #include "overlays/credits.h"

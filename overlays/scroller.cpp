@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "overlays/scroller.h"
 
 #include <cmath>

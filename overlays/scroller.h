@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sine scroller along the bottom of the view and the two black masks over its ends. Both are
 // pure functions of the frame counter; nothing here fails or allocates.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The constant texts of the overlays, as code page 1252 bytes (all of them are plain ASCII). The
 // scroller text is assembled at compile time from its pieces, each a run of spaces and a phrase.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title near the top of the view: four texts of 100 frames each, in a cycle of 400, whose size
 // breathes with Sin(FrameCount / 20) independently of the cycle. Pure functions of the counter.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the listener is in the music, from what the audio device has taken. A device asks for the
 // next buffer while it still holds about one buffer to play, so at its latest request the listener
 // had heard what was handed over before that request less one buffer; from there the position moves

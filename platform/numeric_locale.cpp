@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/numeric_locale.h"
 
 #include <clocale>

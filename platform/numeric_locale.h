@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's numeric locale, as the program and the capture tool read it once at start-up for the
 // countdown's decimal separator. Needs no SDL, so the headless capture tool links it alone.
 // Never fails: a locale that cannot be set, or whose separator is not one byte, gives '.'.

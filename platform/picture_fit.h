@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a picture goes on an output that is larger than the mode it was made for (a compositor
 // that gives a full-screen window the whole output instead of the emulated mode): the largest
 // size with the picture's aspect that fits, centred, on black. Whole-number scales are drawn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sample_ring.h"
 
 #include <algorithm>

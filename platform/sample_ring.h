@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoded music on its way to the audio device: a fixed ring of interleaved stereo sample frames
 // with one writer (the decoding thread) and one reader (the device's callback), neither of which
 // ever waits for the other or allocates. Counts only grow, so the two sides share two atomics.

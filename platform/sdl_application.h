@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start and end of the platform: SDL's video, timer and event services. Initialisation fails with
 // a reason when there is no display to show the demo on, including the case where SDL would
 // silently run on its off-screen driver (allowed only when that driver was asked for by name).

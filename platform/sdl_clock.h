@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-resolution performance counter and the millisecond sleep that the frame clock polls with.
 #pragma once
 

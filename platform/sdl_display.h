@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display service: the desktop's mode, the switch to a full-screen mode and back, and the
 // primary surface, which is the screen as seen through the form's window. A desktop mode that
 // cannot be read throws TDisplayError with the display's reason. The mode switch takes a mode only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl_media_player.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music player. Open scans the file (music/mp3_decoder.h: the exact length without decoding)
 // and opens an SDL audio device; Play starts a thread that decodes a little ahead of the device, so
 // that memory and start-up time do not grow with the music and a busy main thread cannot empty the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The messages the main thread takes in, translated from SDL's event queue: the window's close
 // request, a key, a repaint, the timer's tick and a frame clock's request to run something on the
 // main thread. Timer and Synchronize may be posted from any thread; a timer tick that is still

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl_scaled_screen.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen of a full-screen mode that the compositor did not honour (it gave the window the
 // whole output): each copy meant for the mode's screen is drawn scaled where FitPicture puts the
 // mode on the window's surface, and the rest of that surface is black. Nothing is allocated per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A repeating timer whose ticks arrive as Timer messages on the main thread (ticks do not pile up
 // while the main thread is busy: at most one is queued).
 #pragma once

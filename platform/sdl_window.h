@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form's window and the two kinds of message window. The window is created hidden, fixed in
 // size, and placed by the window system; it is black from the moment it is shown (a window that
 // cannot be drawn into throws TWindowError then); "Active" means it has the keyboard focus.

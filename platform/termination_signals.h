@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SIGINT, SIGTERM and SIGHUP end the program at every moment, with exit code 0 as closing the
 // window does. Until something must be put back (a switched display mode, a running demo) a signal
 // ends the process at once; after RequireOrderlyEnd it is only recorded, and the message loop

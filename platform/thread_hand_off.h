@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A thread that hands work to the main thread: Synchronize posts the request as a message and
 // blocks until the main thread has run it (CheckSynchronize, from its message loop). WaitFor, on
 // the main thread, keeps serving such requests while it waits, so a thread that is blocked in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display service's surfaces, as the frame cycle and the presentation use them. Every surface
 // can be filled with one colour. The back buffer is also locked for direct access to its 32-bit
 // pixels (TLockableSurface); the screen is also the target of BltFast, which copies a rectangle of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dxtraktor: the frame buffer model and the drawing routines that store pixels into it.
 // Pixel (x, y) is the word at Buffer + RowOffsets[y] + x; routines that walk from row to row add
 // RowOffsets[1], the pitch in pixels. No routine clips, checks a coordinate or allocates: callers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real type of the computations that the system does in 80-bit extended precision: the x87
 // long double where the target has it (x86-64), plain double everywhere else (arm64, WebAssembly),
 // whose long double is a 128-bit software type many times slower. Over the whole cycle the frames

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Integer arithmetic with the two behaviours the raster library needs: 32-bit operations that wrap
 // silently (done in unsigned arithmetic, so they are defined), and checked operations that throw
 // TIntegerOverflow ("Integer overflow") instead of wrapping. Header only; nothing allocates.

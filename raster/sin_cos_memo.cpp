@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "raster/sin_cos_memo.h"
 
 #include <cmath>

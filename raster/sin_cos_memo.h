@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Extended-precision sine and cosine, remembered by the angle's exact bits. The effects turn by the
 // same few angles over and over (the tree's branches, a shape's corners, the ribbon's edges), and an
 // extended sine and cosine cost far more than the pixels they place. A remembered result is the one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // traktor: the pixel format (00RRGGBB in a 32-bit word), colour packing, point rotation and the
 // integer swap. Pure functions: nothing here fails, checks its arguments or allocates.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recursive figures of the left scene: the fractal curve and the fractal tree, both built from
 // PolarLine and passing unrounded end points on, so rounding never accumulates along a figure.
 // Both draw only through PolarLine and keep no state; with the scene's arguments they stay inside

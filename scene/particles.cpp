@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/particles.h"
 
 #include "raster/dxtraktor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The particle fountain: 500 particle records simulated in every frame, drawn in the fountain's window.
 // Particles fly in straight lines from the emitter (200, 300), each drawn as a blue trail back to
 // the emitter and a red-to-yellow head pixel. Nothing here fails; positions stay inside x 4..396,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pixel-art grid: the 8 x 8 picture as 15-pixel cells, rotated about the centre.
 #include "scene/shapes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's only random generator: a 32-bit linear congruential seed that starts at 0 and is
 // never seeded from anything, so every run draws the same sequence. Only the fountain draws from it.
 #pragma once

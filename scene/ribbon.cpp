@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ribbon: a band of quads around a loop tilted by 45 degrees, seen in perspective.
 #include <cmath>
 #include <numbers>

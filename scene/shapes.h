@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rotating shapes of the right scene, each turning about (600, 300) with the frame counter:
 // hexagram, square, cross, ribbon and pixel-art grid. Each shape is a pure corner computation plus
 // a drawing step through FillTriangle / FillQuad. For any frame count (negative ones included) every

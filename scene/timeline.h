@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Schedule keys from the frame counter. For counts of 0 and more these are the ordinary quotient and
 // remainder; for negative counts (after the counter's wrap) they are floored, so every key stays
 // inside its period and every window is reached.

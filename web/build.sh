@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the web page into DIR/site (default build-web): both cores compiled to WebAssembly with
 # Debian's emscripten, the page, and a link to assets/tune1_g.mp3; and DIR/velkor.html, the same
 # page in one file with the cores and the music inside. Quiet unless the build fails. The tree is

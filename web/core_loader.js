@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which drawing core this engine can run. Both cores draw the same frames; the one with WebAssembly
 // SIMD converts them to canvas data faster, and the other serves engines without SIMD (older
 // Safari). The engine is asked before anything is loaded, by validating a tiny module.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element Fullscreen API under its standard name or, where only that exists, its WebKit name.
 // An engine without it (an iPhone's browser has none) or one that refuses the request answers
 // false, and the caller plays in the page instead; nothing here throws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's music: the MP3 decoded whole by the Web Audio API and played through an AudioContext,
 // whose clock follows what the listener hears. Every engine plays it the same way (no media
 // element, so no blob: URL and no byte-range requests), and it can start anywhere, pause and go

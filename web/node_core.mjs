@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web build's module in node, without a page: what the frame checks and the presentation
 // benchmark share. Sizes and the music clock come from the core itself.
 import { readFileSync } from 'node:fs';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Assembles the one-file page from a built site: index.html with velkor.js inline, the page's other
 // modules and both cores' modules mapped to data: URLs by an import map, and both cores' wasm and
 // the music as data: URLs where the page names its files. It plays from the disk with no network

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Serves a folder over HTTP on one address, as media players expect a real server to.
 
 Python's standard file handler with what it lacks: byte ranges (206 Partial Content, 416 for a range

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform layer of the web build: loads the drawing core (with or without WebAssembly SIMD,
 // as the engine allows) and the music, showing how far it is, asks "Fullscreen?", then draws
 // frames on the core's absolute schedule (60 a second) into the canvas while the music plays,

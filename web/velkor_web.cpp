@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web build's entry points: the page's script (web/velkor.js) is the platform layer and calls
 // these to draw frames through the same frame cycle as the program, into an in-memory back buffer.
 // Nothing here fails; a layer that raises an error aborts the module, and the caller's call throws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page as a viewer, in the manner of video players: controls over the picture (play/pause, a
 // seek bar over the whole music, the time and frame number, copy link, save the frame, full
 // screen) that appear when the pointer moves over the picture or on a tap and fade after two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A qemu-user plugin that counts the guest instructions a program executes and prints the total
 // when it ends ("instructions N"), for what a frame costs on another architecture. Debian ships no
 // qemu-plugin.h: the few functions of qemu's plugin interface (version 1) used here are declared

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints what RoundToInteger gives for inputs where targets differ (NaN, infinities, values beyond
 // the 64-bit range, exact halves), one line each, so that the output of an x86-64 build and of an
 // arm64 build can be compared; the x86-64 values are the reference (and a unit test holds them).

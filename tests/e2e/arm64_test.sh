@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # arm64 as a first-class target, checked under qemu-user on the build that becomes the arm64
 # package (build-pkg-arm64, which scripts/package makes, or $VELKOR_ARM64_BUILD): the program is an
 # arm64 executable; the capture tool draws every frame of the 3000-frame cycle equal to the stored

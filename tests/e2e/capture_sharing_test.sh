@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The capture tool for sharing: a seek draws the same frames as a full run, and scaled pictures
 # and videos hold exact N x N blocks of the captured pixels (checked against ImageMagick's own
 # nearest-neighbour scaling, an independent implementation).

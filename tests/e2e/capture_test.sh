@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The capture tool as a user drives it: PNG frames, hashes, its options (values after a space or
 # "=", unique starts), its refusals (exit 2, nothing written), output that fails on the way (a closed
 # pipe, a full device or disk) and the countdown in the user's locale.

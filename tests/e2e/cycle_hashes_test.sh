@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every frame of the 3000-frame cycle (with a 150 s countdown) hashes as recorded: optimisations of
 # the drawing code must not change a single pixel. When a change is meant to alter pictures,
 # regenerate the list with the command below and say why in the commit.

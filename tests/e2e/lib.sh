@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Shared helpers of the end-to-end scripts. Sourcing it sets `set -euo pipefail`, makes a work
 # directory ($work), and on every way out ends everything started through it (by process id) and

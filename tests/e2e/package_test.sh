@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The packages that scripts/package writes to dist/, as a Debian desktop meets them: both binary
 # packages and the source package pass lintian without an error or a warning; each states the
 # release of CMakeLists.txt (its version, change log, manual pages and AppStream release) and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program of the AddressSanitizer + UndefinedBehaviorSanitizer build (build-sanitize, or
 # $VELKOR_SANITIZE_BUILD), leaks checked, on each way through it: the start-up failures, Cancel,
 # Yes without an 800 x 600 mode, and No with frames on the screen, then Escape, SIGTERM or the

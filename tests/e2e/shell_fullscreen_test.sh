@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Full screen on an X server that can really switch modes (Xorg with the dummy driver, which needs
 # root): Yes switches the display to 800 x 600, the whole screen shows the demo's frames, and each
 # way to end (Escape, the music's end, the window manager's close request) gives the desktop its

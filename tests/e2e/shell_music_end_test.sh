@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The demo ends by itself when its music has been played: a 3-second tune closes the window about
 # three seconds after the answer, with exit code 0; the same without any audio output, where the
 # music "plays" in silence at the pace of the clock and the program says so once.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up as a user meets it: the music check and the missing display, the "Fullscreen?" question
 # answered Cancel (nothing appears) or Yes on Xvfb, which has no 800 x 600 mode (a silent end, the
 # desktop untouched, at depth 24 and 16), and the 32-bit refusal on a 16-bit desktop. Music files

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The windowed demo under a window manager, driven as a person would: answer No, see the demo's
 # frames in an 800 x 600 window that cannot be resized, stop presenting while another window has
 # the focus, ignore other keys, and end with Escape, with the window's close request, with a close

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # SIGINT, SIGTERM and SIGHUP at every moment of a run: each ends the program within half a second
 # with exit code 0, and leaves no window, no box, no process (SDL draws boxes in a child process,
 # which the program collects: not even a zombie is left for init) and no switched display mode. A SIGKILL while a box is shown takes the box's process too.

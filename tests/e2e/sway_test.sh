@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The demo on sway 1.7 (wlroots), as a sway user meets it, through its Xwayland and through SDL's
 # own Wayland backend (SDL_VIDEODRIVER=wayland, where SDL asks through zenity, here a stand-in that
 # answers as told: stubs/zenity). No: sway shows a window only once it has content, so it must be

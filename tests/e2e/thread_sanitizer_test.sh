@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program of the ThreadSanitizer build (build-tsan, or $VELKOR_TSAN_BUILD) on the ways through
 # it where its threads meet: the frame clock handing frames to the main thread, the audio callback
 # feeding the device while the main thread reads the position, the 100 ms timer, and the signal

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Video export as a user runs it: a short demo with its music, exported losslessly, checked with
 # ffprobe and decoded back frame by frame against the PNG capture; then every refusal and failure
 # path, each with its message and exit code and no file left behind.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The page in the three engine families, Chromium, Firefox and WebKit (web_test.sh builds the site
 # and tests the page in Chromium in depth): served and as the one file, load after load, each
 # reaches the question, plays frames equal to the native ones at 60 a second with its music on,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The web build end to end: both its cores (with and without WebAssembly SIMD) render every frame
 # of the 3000-frame cycle exactly as the native build does (hashed headlessly in node) and convert
 # each to canvas data as the reference does; the page's server answers byte ranges; the page,

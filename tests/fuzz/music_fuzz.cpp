@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer's target for the program's one outside input, the music file. The bytes become a file
 // and go through the whole music path as the player and the capture tool take it: open and scan,
 // the length, the start decoded, a seek into the middle and back to the start. Besides what the

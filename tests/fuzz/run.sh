@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fuzzes the music path for SECONDS (60): velkor-music-fuzz from BUILD_DIR (a build configured with
 # -DVELKOR_FUZZ=ON, as ./test makes build-fuzz) starts from a seed corpus that sox and lame make
 # here (whole files of every kind the player meets, a tagged one and a cut one) and from what

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The capture tool builds on a machine without SDL2's development files: configured where
 # pkg-config finds libmpg123 and nothing else, the program is left out and velkor-capture builds,
 # linked to no SDL library.

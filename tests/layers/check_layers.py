@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the layering of the source tree: every project include must point to the same folder or
 to a layer below it, no header declares a class of a layer it may not see (a forward declaration
 hides an arrow from the include check), SDL headers appear only in platform/ (and in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small frame buffer for drawing tests: a back buffer with a padded pitch (so code that ignores
 // the row table fails), a guard band of rows and columns around the 800 x 600 view that must stay
 // untouched, and helpers to list the pixels a drawing stored.

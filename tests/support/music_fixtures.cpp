@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/music_fixtures.h"
 
 #include <cstdint>

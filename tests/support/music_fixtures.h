@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Music files for the tests, made here and by our tools: MP3s encoded by sox and lame, and the
 // ID3 tag that a file may start with. Fixtures that need sox and lame come back empty where those
 // are missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/music_folder_test.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music tests' fixture: a fresh folder for each test's files, removed with everything in it
 // afterwards; and the whole of what a decoder delivers.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The machine's checks of the code's tidiness, over the C++ and shell sources of a tree:
 #   - format: every C++ file is as clang-format (.clang-format) writes it;
 #   - clang-tidy: no finding of the checks in .clang-tidy (with BUILD_DIR's compile_commands.json,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/frame_schedule.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/start_question.h"
 
 #include <gtest/gtest.h>

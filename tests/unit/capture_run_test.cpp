@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/capture/capture_run.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "raster/extended.h"
 
 #include <gtest/gtest.h>

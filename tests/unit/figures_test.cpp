@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/figures.h"
 
 #include <gtest/gtest.h>

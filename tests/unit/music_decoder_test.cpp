@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "music/mp3_decoder.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/particles.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/thread_hand_off.h"
 
 #include <gtest/gtest.h>

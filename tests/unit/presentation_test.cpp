@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/presentation.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The schedules of the composition: which effect each frame draws, and that no frame of the cycle,
 // nor any frame around the counter's wrap, writes outside the view.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/tune/tune.h"
 
 #include <gtest/gtest.h>

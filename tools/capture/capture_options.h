@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command line of velkor-capture. Parsing never exits or prints: it returns false with a one-line
 // reason, and the caller reports it (exit code 2).
 #pragma once

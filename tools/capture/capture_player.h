@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The capture's stand-in for the media player: Length is fixed and Position follows the frame
 // being drawn as if the music had started with frame 1 (CapturePositionMs).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One capture, in the steps velkor-capture takes: the frames and the music length that the options
 // ask for, the sink they name, the seek past the frames before the first, the render loop and the
 // summary line. Nothing here exits or reads the command line; failures return false with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/capture/ffmpeg_process.h"
 
 #include <fcntl.h>

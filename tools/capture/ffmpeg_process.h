@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An ffmpeg child process that reads raw frames on its standard input. It is started from an
 // argument vector (never through a shell), in its own process group so that a Ctrl-C in the
 // terminal reaches only us and we decide how it ends; its messages go to a temporary file, shown

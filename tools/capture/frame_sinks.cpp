@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/capture/frame_sinks.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where captured frames go: PNG files, hash lines, or an ffmpeg video. A sink takes each frame of
 // the chosen range in order; Finish completes (or, when interrupted, discards) its output.
 // Failures return false with a one-line reason.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velkor-capture: renders frames of the demo headlessly through the same frame cycle as the
 // program, into an in-memory back buffer, and writes them as PNG files, hash lines or a video.
 #include <unistd.h>

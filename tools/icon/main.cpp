@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velkor-icon: the program's icon, made from the demo's own pixels. Frame 660 shows the pixel-art
 // face upright (the grid turns by FrameCount / 35 radians: 660 / 35 is just past 6 pi); the
 // 128 x 128 square around its centre, every pixel doubled, is a 256 x 256 PNG.

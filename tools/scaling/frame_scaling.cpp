@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/scaling/frame_scaling.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames made larger for sharing: every pixel becomes an N x N block (nothing blurred), placed in
 // the middle of a canvas with a black border when the canvas is larger. Video sites encode in 4:2:0
 // (one colour sample per 2 x 2 pixels) and give larger uploads more bitrate, so one-pixel lines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velkor-tune: renders the demo's music to a WAV file (44.1 kHz, 16-bit stereo).
 //   velkor-tune OUTPUT.wav   writes the piece; exit code 0, or 1 when the file cannot be written
 //   velkor-tune --form       prints the sections with their start times and lengths

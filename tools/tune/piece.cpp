@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The piece: an up-tempo tune in A minor that lifts to B minor for its return.
 //
 //   Intro      pad and arpeggio alone, then bass and a four-on-the-floor kick with a snare fill

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // piece: the tune as data. Time runs in rows (sixteenth notes); the piece is an order list of
 // sections, each naming a phrase per melodic channel, a chord per pad note and a drum pattern, and
 // a transposition for all of its pitched parts. Every table is constexpr and checked at compile

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // synth: the voices of the tune's synthesizer (pulse, triangle and saw tones with envelopes, a kick,
 // a snare, noise cymbals) and a ping-pong echo. Voices add their output into block buffers; none of
 // them allocates while rendering or fails. Every random number comes from a fixed-seed xorshift, so

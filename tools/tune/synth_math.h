@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // synth_math: the few transcendental functions the synthesizer needs, written out here so that the
 // rendered bytes depend on no maths library. Everything is constexpr and nothing fails; Exp expects
 // a finite argument.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tune: the piece rendered to 16-bit stereo at 44.1 kHz, and the WAV file that carries it. A render
 // is a pure function of the piece's data: every call and every run gives the same samples. Nothing
 // here fails; a range that reaches past the piece is cut at its end.

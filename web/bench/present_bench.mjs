@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What presenting a frame costs in the web build, next to what drawing it costs, in one run of the
 // module in node: every frame of the 3000-frame cycle is drawn, then converted to canvas image data
 // by the conversion the page uses (VelkorFrameRGBA) and, when the module has it, by the scalar one

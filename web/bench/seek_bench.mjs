@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a jump costs in the page's viewer, in Chromium: from the key to the new frame on the canvas,
 // for 20 seeks across the whole tune (forwards and backwards, the last frame included; a jump
 // backwards starts the simulation again from frame 1), next to a step of one frame forwards (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page tests share, whatever drives the browser: verdicts, the canvas read back in the
 // page, and the native frame the capture tool draws for the same frame and music clock. A "page" is
 // anything with evaluate(fn, arg) that runs fn(arg) in the page and resolves with its result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three browser engine families, each opened as one page with the same few calls the
 // cross-engine test uses: goto(url), evaluate(fn, arg), click(selector), press(key), close().
 // Chromium (Debian's) is driven by playwright-core, Firefox (Debian's firefox-esr) by puppeteer-core

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page in the three engine families, Chromium, Firefox and WebKit, load after load as a new
 // user opens it: served over HTTP and as the one file from the disk, each reaches the question,
 // answers No, and plays frames equal to the native ones at 60 a second while the music's clock

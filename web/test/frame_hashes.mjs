@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders frames with one of the web build's cores in node, headlessly, and prints "N <hash>" lines
 // like `velkor-capture --from FROM --to TO --length-ms LENGTH --hash`. Each frame printed is also
 // converted to canvas image data by the page's conversion (VelkorFrameRGBA: four pixels at a time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives the web page in Debian's headless chromium the way a person does (clicks, taps, Escape,
 // resizes) and compares what the canvas shows with what the native capture tool renders for the
 // same frame: in a window, in a large window, on a phone-sized touch screen, in full screen, and

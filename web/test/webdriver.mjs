@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A W3C WebDriver client over plain fetch, for the engines no browser library drives here (WebKit
 // through WebKitWebDriver). Only what the page tests use: a session, navigation, scripts, clicks and
 // keys. Every call rejects with the driver's own error text when the driver reports one.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Reliability, group 1: bad music files, each in its own working directory. Files the program cannot
 # play end with a box that names the reason (and the same on stderr), exit code 1 after OK and
 # nothing left behind; damaged files that still hold music play it and end by themselves.

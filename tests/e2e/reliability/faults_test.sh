@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Reliability, group 3: faults. The X server killed and the window destroyed during the run (the
 # program ends at once, with 1, no hang, no core file); then one windowed run that is minimised,
 # loses the focus and is stopped for half a second, and shows the frame the schedule says after

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Shared by the reliability groups (each its own ctest entry, e2e.reliability.GROUP): the real
 # program against real X servers, a real sound server, bad music files and faults. A group starts

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Reliability, group 2: sound. The music through a private PulseAudio server's null sink, recorded
 # and compared sample by sample with the decoded file; and ALSA without a sound card, where the
 # music plays in silence. Each case ends by itself when the music does.

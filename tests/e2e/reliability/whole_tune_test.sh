@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Reliability, group 4: the whole demo with the real tune: it keeps running to the end, ends with
 # the music, and the last frame seen shows the countdown at 0:00.0.
 # shellcheck source=lib.sh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A library the end-to-end tests preload into the program (LD_PRELOAD) to make the display service
 // fail where a real display rarely does. VELKOR_DISPLAY_FAULT names the fault:
 //   desktop-mode   the desktop's mode cannot be read (SDL_GetDesktopDisplayMode fails)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velkor-e2e-tool: the byte work of the end-to-end scripts, so that no second language hides in them
 // and the frame hash they compare is the project's own. Each subcommand prints its result on stdout
 // and exits 0; on a failed check it prints the reason on stderr and exits 1; bad usage exits 2.

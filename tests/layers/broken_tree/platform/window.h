@@ -1,2 +1,3 @@
+// SPDX-License-Identifier: MIT
 #include "raster/surface.h"
 class TWindow {};

@@ -1,2 +1,3 @@
+// SPDX-License-Identifier: MIT
 #include "platform/window.h"
 class TWindow;
