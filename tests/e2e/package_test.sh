@@ -46,7 +46,7 @@ for deb in "${debs[@]}"; do
   trailer=$(grep -m 1 '^ -- ' <<<"$changelog")
   [ "$(LC_ALL=C date -u -d "${trailer##*>  }" +%F)" = "$day" ] || fail "$name: the change log's newest entry is not of $day: $trailer"
   for page in velkor velkor-capture; do
-    header=$(zcat "$files/usr/share/man/man6/$page.6.gz" | head -n 1)
+    header=$(zcat "$files/usr/share/man/man6/$page.6.gz" | grep -m 1 "^\.TH ")
     [ "$header" = ".TH ${page^^} 6 $day \"Velkor by Nubo $version\" \"Games Manual\"" ] ||
       fail "$name: the manual page $page(6) states another release: $header"
   done
