@@ -304,10 +304,11 @@ function start(fullscreen, frame) {
     });
   }
   setState('playing');
-  // A link to a moment starts there, its frame shown exactly; otherwise frame 1 is due now.
-  if (frame > 1) showFrame(Math.min(frame, lastFrame()));
-  anchorAt(Math.max(velkor.frame, 1));
-  music.play(frameSeconds(anchorFrame));
+  // Frame 1 is due now; a link to a moment jumps there as a seek does (exactly, and held on the
+  // last frame rather than ending at once).
+  anchorAt(1);
+  music.play(0);
+  if (frame > 1) player.seek(frame);
   viewer.update();
   requestAnimationFrame(tick);
 }

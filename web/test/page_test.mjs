@@ -469,6 +469,19 @@ try {
     await closePage(page);
   }
 
+  // A link past the end holds the picture on the last frame, exactly, instead of ending at once.
+  {
+    const page = await openPage(served('full'));
+    await page.goto(`${served('full')}#frame=999999`);
+    await waitForState(page, 'question', 20000);
+    await page.click('#no');
+    await page.waitForFunction(() => window.velkor.paused);
+    await exactFrame(page, '#frame=999999', lastFrame);
+    check(await page.evaluate(() => window.velkor.state === 'playing' && !window.velkor.musicPlaying),
+          'and the demo waits there, paused, with the music held');
+    await closePage(page);
+  }
+
   // An engine without a Fullscreen API (an iPhone's browser) or whose API is gone: Yes plays in the
   // page, filling the window as No does, and nothing throws.
   {
