@@ -26,7 +26,7 @@
 #   vk_wait_exit SECONDS       waits for it; sets $vk_status and $vk_exit_ns (when it was seen to end)
 #   vk_stamp VAR / vk_now_ns   the wall clock in nanoseconds
 #   vk_stop_started            ends the program and every process started so far (by id), newest first
-#   vk_box_id [TITLE]          id of a message box on the screen, if any
+#   vk_box_ids [TITLE]         ids of the message boxes on the screen, if any (mapped or not)
 #   vk_find_box [TITLE]        id of a message box (waits for it)
 #   vk_box_click ID INDEX      clicks button INDEX (0-based, left to right) of a message box;
 #                              $vk_clicked_ns is the moment just before the click
@@ -252,24 +252,31 @@ vk_wait_exit() {
 }
 
 # A message box is a window with a name and no window class (the demo's window has one); TITLE,
-# when given, must be its name.
-vk_box_id() {
+# when given, must be its name. All such windows, oldest first.
+vk_box_ids() {
   local title=${1:-}
   xwininfo -root -tree | awk -v t="$title" '
     match($0, /"[^"]*": \(\)/) {
       name = substr($0, RSTART + 1, RLENGTH - 6)
-      if (!found && (t == "" || name == t)) { print $1; found = 1 }
+      if (t == "" || name == t) print $1
     }' | grep .
+}
+# The first of them that is mapped. A box that SDL gave up on is destroyed and asked again as a new
+# window, so the one to wait for is whichever is shown, not the first one seen.
+vk_shown_box_id() {
+  local id
+  for id in $(vk_box_ids "${1:-}"); do
+    xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && { echo "$id"; return 0; }
+  done
+  return 1
 }
 vk_find_box() {
   local title=${1:-}
-  vk_wait_for 15 vk_box_id "$title" || fail "no message box ${title:+\"$title\" }appeared"
-  local id
-  id=$(vk_box_id "$title")
+  vk_wait_for 15 vk_box_ids "$title" >/dev/null || fail "no message box ${title:+\"$title\" }appeared"
   # Its buttons are drawn once it is mapped.
-  vk_wait_for 5 sh -c "xwininfo -id $id | grep -q IsViewable" || fail "the message box is not shown"
+  vk_wait_for 5 vk_shown_box_id "$title" >/dev/null || fail "the message box is not shown"
   sleep 0.3
-  echo "$id"
+  vk_shown_box_id "$title" || fail "the message box is not shown"
 }
 
 vk_box_click() {
@@ -310,7 +317,7 @@ vk_no_leftovers() {
   # shellcheck disable=SC2012 # the listing is compared as the caller wrote it down, names only
   [ "$(ls -A "$dir")" = "$listing" ] || fail "the run changed the files in $dir: $(ls -A "$dir" | tr '\n' ' ')"
   for title in velkor "Velkor by Nubo" "16 bit color mode detected"; do
-    if vk_box_id "$title" >/dev/null 2>&1; then fail "a window \"$title\" is left on the screen"; fi
+    if vk_box_ids "$title" >/dev/null 2>&1; then fail "a window \"$title\" is left on the screen"; fi
   done
   if [ -n "$(xdotool search --name 'Velkor by Nubo' 2>/dev/null)" ]; then fail "the demo's window is left"; fi
 }
