@@ -31,7 +31,7 @@ measure() {
   vk_stamp started
   vk_start_velkor "$dir"
   # Polled closely: the time is what is measured.
-  until vk_box_id "Velkor by Nubo" >/dev/null 2>&1; do
+  until vk_box_ids "Velkor by Nubo" >/dev/null 2>&1; do
     kill -0 "$vk_pid" 2>/dev/null || fail "the program ended before the question with the music of $dir"
     sleep 0.01
   done
