@@ -46,6 +46,16 @@ std::array<uint32_t, ViewWidth * ViewHeight> Rgba;
 std::array<uint32_t, ViewWidth * ViewHeight> RgbaScalar;
 char HashText[17];
 
+// The back buffer as canvas image data, one pixel at a time and not vectorised: the conversion of
+// the core without SIMD and the reference the SIMD one is tested and measured against.
+void ConvertPixelByPixel(uint32_t* Out) {
+  for (int32_t Y = 0; Y < ViewHeight; ++Y) {
+    const uint32_t* Row = BackBuffer.Row(Y);
+#pragma clang loop vectorize(disable)
+    for (int32_t X = 0; X < ViewWidth; ++X) *Out++ = CanvasPixel(Row[X]);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -101,10 +111,7 @@ EMSCRIPTEN_KEEPALIVE const uint32_t* VelkorFrameRGBA() {
     }
   }
 #else
-  for (int32_t Y = 0; Y < ViewHeight; ++Y) {
-    const uint32_t* Row = BackBuffer.Row(Y);
-    for (int32_t X = 0; X < ViewWidth; ++X) *Out++ = CanvasPixel(Row[X]);
-  }
+  ConvertPixelByPixel(Out);
 #endif
   return Rgba.data();
 }
@@ -113,14 +120,7 @@ EMSCRIPTEN_KEEPALIVE const uint32_t* VelkorFrameRGBA() {
 // replaced, kept as the reference it is tested against and as the benchmark's "before". Not
 // vectorised, so that it costs what it did when it was the page's.
 EMSCRIPTEN_KEEPALIVE const uint32_t* VelkorFrameRGBAScalar() {
-  uint32_t* Out = RgbaScalar.data();
-  for (int32_t Y = 0; Y < ViewHeight; ++Y) {
-    const uint32_t* Row = BackBuffer.Row(Y);
-#pragma clang loop vectorize(disable)
-    for (int32_t X = 0; X < ViewWidth; ++X) {
-      *Out++ = CanvasPixel(Row[X]);
-    }
-  }
+  ConvertPixelByPixel(RgbaScalar.data());
   return RgbaScalar.data();
 }
 

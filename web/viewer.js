@@ -9,6 +9,9 @@
 
 const FadeAfterMs = 2000;
 
+// The frame shown at a time in whole milliseconds, as the frames' start times are counted.
+const frameAtMs = (ms, framesPerSecond) => Math.floor((ms * framesPerSecond) / 1000) + 1;
+
 // The frame a link names: "#frame=N" or "#t=SECONDS" (the frame shown at that time); 0 for none.
 export function frameFromLink(hash, framesPerSecond) {
   const fields = new URLSearchParams(hash.replace(/^#/, ''));
@@ -16,8 +19,8 @@ export function frameFromLink(hash, framesPerSecond) {
   if (frame !== null && /^\d+$/.test(frame)) return Math.max(Number(frame), 1);
   const seconds = fields.get('t');
   if (seconds !== null && /^\d+(\.\d+)?$/.test(seconds)) {
-    // In whole milliseconds, as the frames' start times are counted: no binary fraction drifts a frame.
-    return Math.floor((Math.round(Number(seconds) * 1000) * framesPerSecond) / 1000) + 1;
+    // Counted in whole milliseconds: no binary fraction drifts a frame.
+    return frameAtMs(Math.round(Number(seconds) * 1000), framesPerSecond);
   }
   return 0;
 }
@@ -142,18 +145,17 @@ export function attachViewer(player, framesPerSecond) {
     say(`Copied the link to frame ${player.frame}`);
   }
 
-  const seconds = (count) => count * framesPerSecond;
-  // The frame shown at a tenth of the music, counted in whole milliseconds as the frames are.
-  const frameAtTenth = (tenth) => Math.floor((Math.floor((player.lengthMs * tenth) / 10) * framesPerSecond) / 1000) + 1;
+  const framesIn = (seconds) => seconds * framesPerSecond;
+  const frameAtTenth = (tenth) => frameAtMs(Math.floor((player.lengthMs * tenth) / 10), framesPerSecond);
 
   // The keys of video players. Escape stays the demo's own (velkor.js ends the demo with it).
   const keys = {
     ' ': togglePlay,
     k: togglePlay,
-    ArrowLeft: () => seek(player.frame - seconds(5)),
-    ArrowRight: () => seek(player.frame + seconds(5)),
-    j: () => seek(player.frame - seconds(10)),
-    l: () => seek(player.frame + seconds(10)),
+    ArrowLeft: () => seek(player.frame - framesIn(5)),
+    ArrowRight: () => seek(player.frame + framesIn(5)),
+    j: () => seek(player.frame - framesIn(10)),
+    l: () => seek(player.frame + framesIn(10)),
     ',': () => player.paused && seek(player.frame - 1),
     '.': () => player.paused && seek(player.frame + 1),
     Home: () => seek(1),
