@@ -79,16 +79,22 @@ group_bad_files() {
 
   # A file that cannot be read: root reads everything, so as root the program runs as "nobody".
   d="$work/unreadable" && mkdir -p "$d" && cp "$music" "$d/tune1_g.mp3" && chmod 000 "$d/tune1_g.mp3"
-  local runas=""
+  local runas="" program=$velkor
   if [ "$(id -u)" -eq 0 ]; then
     chmod 711 "$work" && chmod 755 "$d"
     runas="setpriv --reuid=65534 --regid=65534 --clear-groups"
-    if ! $runas test -x "$velkor" || ! $runas test -d "$d" || $runas test -r "$d/tune1_g.mp3"; then runas=skip; fi
+    if ! $runas test -x "$program"; then
+      # A tree in a private folder (a clone in mktemp -d): the program runs from a copy nobody reaches.
+      program=$(mktemp -d /tmp/velkor-program.XXXXXX)/velkor
+      vk_scratch+=("${program%/velkor}")
+      chmod 755 "${program%/velkor}" && cp "$velkor" "$program"
+    fi
+    if ! $runas test -x "$program" || ! $runas test -d "$d" || $runas test -r "$d/tune1_g.mp3"; then runas=skip; fi
   fi
   if [ "$runas" = skip ]; then
-    rel_row 1.9 "SKIPPED: unreadable file (root, and user nobody cannot reach $velkor)" - -
+    rel_row 1.9 "SKIPPED: unreadable file (root, and user nobody cannot reach $program)" - -
   else
-    VK_WRAP=$runas bad_file_case 1.9 "unreadable file${runas:+ (run as user nobody)}" "$d" "$named: File access error"
+    velkor=$program VK_WRAP=$runas bad_file_case 1.9 "unreadable file${runas:+ (run as user nobody)}" "$d" "$named: File access error"
   fi
 
   # Files that play: a truncated MP3 plays what it has; a 1 MB ID3 tag (a picture whose bytes look
