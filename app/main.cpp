@@ -3,7 +3,6 @@
 // Exit codes: 0 after a normal end or Cancel at the start question, 1 after a failed start.
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 #include "app/unit1.h"
 #include "overlays/decimal_separator.h"
 #include "platform/numeric_locale.h"
+#include "platform/problem_report.h"
 #include "platform/sdl_application.h"
 #include "platform/sdl_messages.h"
 #include "platform/termination_signals.h"
@@ -47,7 +47,7 @@ void RunMessageLoop() {
     try {
       Dispatch(Message);
     } catch (const std::exception& Failure) {
-      std::fprintf(stderr, "velkor: %s\n", Failure.what());
+      ReportProblem(Failure.what());
     }
   }
 }
@@ -89,7 +89,7 @@ int main() {
   SetDecimalSeparator(DecimalSeparatorFromLocale());
   std::string Error;
   if (!InitializeApplication(Error)) {
-    std::fprintf(stderr, "velkor: %s\n", Error.c_str());
+    ReportProblem(Error);
     return 1;
   }
   const int ExitCode = RunApplication();

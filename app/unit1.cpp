@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/unit1.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/automagic2.h"
@@ -9,6 +8,7 @@
 #include "app/start_question.h"
 #include "frame/frame_cycle.h"
 #include "frame/frame_timing.h"
+#include "platform/problem_report.h"
 #include "platform/sdl_clock.h"
 #include "platform/sdl_messages.h"
 #include "raster/dxtraktor.h"
@@ -116,7 +116,7 @@ void TForm1::FormClose() {
     // The exit code stays what the end made it; the user learns why the desktop looks wrong.
     std::string Error;
     if (!DD->RestoreDisplayMode(Window, Error))
-      std::fprintf(stderr, "velkor: the desktop's display mode could not be put back: %s\n", Error.c_str());
+      ReportProblem("the desktop's display mode could not be put back: " + Error);
     ShowCursor(true);
   }
   Timer1.Disable();

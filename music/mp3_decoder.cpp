@@ -14,6 +14,14 @@
 
 namespace {
 
+// Windows' C runtime opens files as text unless told otherwise, and has its own flag against
+// handing the file to child processes.
+#ifdef O_BINARY
+constexpr int OpenFlags = O_RDONLY | O_BINARY | O_NOINHERIT;
+#else
+constexpr int OpenFlags = O_RDONLY | O_CLOEXEC;
+#endif
+
 // The file as libmpg123 reads it, through a buffer of our own: its scan reads each frame's header
 // and seeks past the frame, which without a buffer is two system calls a frame (1.5 s for a
 // three-hour file instead of 0.05 s), and its resync steps through garbage a byte at a time.
@@ -123,7 +131,7 @@ bool TMp3Decoder::Open(const std::string& FileName, std::string& Error) {
     return false;
   }
   auto File = std::make_unique<TBufferedFile>();
-  File->File = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  File->File = open(FileName.c_str(), OpenFlags);
   if (File->File < 0) {
     Error = std::string("File access error (") + std::strerror(errno) + ")";
     return false;

@@ -45,6 +45,8 @@ bool InitializeApplication(std::string& Error) {
   (void)Registered;
   // Our own handlers end the program at every moment, message boxes included (termination_signals).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Our main is the entry on every system; SDL's own (SDL_main) is never linked.
+  SDL_SetMainReady();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     Error = std::string("no display: ") + SDL_GetError();
     Finalized = true;

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "platform/problem_report.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ void TMediaPlayer::Open(const std::string& FileName) {
     Silent_ = true;
     // Nothing is decoded in silence: the scan's length is the length.
     DecodedFrames_ = Decoder_.LengthFrames();
-    std::fprintf(stderr, "velkor: no audio output (%s); the music plays in silence\n", SDL_GetError());
+    ReportProblem(std::string("no audio output (") + SDL_GetError() + "); the music plays in silence");
     // Let go of the audio drivers now: ALSA's device watcher would otherwise scan the system every
     // few seconds, and once more, at the lowest priority, before the program can end.
     if (AudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);

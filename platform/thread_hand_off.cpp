@@ -2,10 +2,11 @@
 #include "platform/thread_hand_off.h"
 
 #include <condition_variable>
-#include <cstdio>
 #include <exception>
 #include <mutex>
+#include <string>
 
+#include "platform/problem_report.h"
 #include "platform/sdl_messages.h"
 
 namespace {
@@ -32,7 +33,7 @@ void TThread::Run() {
   try {
     Execute();
   } catch (const std::exception& Failure) {
-    std::fprintf(stderr, "velkor: thread ended by an error: %s\n", Failure.what());
+    ReportProblem(std::string("thread ended by an error: ") + Failure.what());
   }
   std::lock_guard Lock(HandOff);
   Finished_ = true;
@@ -57,9 +58,9 @@ bool CheckSynchronize() {
   try {
     (*Method)();
   } catch (const std::exception& Failure) {
-    std::fprintf(stderr, "velkor: %s\n", Failure.what());
+    ReportProblem(Failure.what());
   } catch (...) {
-    std::fprintf(stderr, "velkor: unknown error\n");
+    ReportProblem("unknown error");
   }
   Lock.lock();
   Served = true;

@@ -156,10 +156,13 @@ vk_start_xorg_dummy() {
   vk_start_server Xorg -displayfd 3 -config "$config" -noreset -nolisten tcp -logfile "$work/xorg.log"
 }
 
+# openbox names itself on the root window before it manages windows, and a window mapped in between
+# is never shown: it runs its --startup command once it manages them, and that is what is waited for.
 vk_start_openbox() {
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  rm -f "$work/openbox.ready"
+  openbox --sm-disable --startup "touch $work/openbox.ready" >"$work/openbox.log" 2>&1 &
   vk_pids+=($!)
-  vk_wait_for 10 sh -c 'xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+  vk_wait_for 30 test -e "$work/openbox.ready" ||
     fail "openbox did not start on $DISPLAY: $(tail -3 "$work/openbox.log"); X server: $(tail -3 "$work/xserver.log")"
 }
 

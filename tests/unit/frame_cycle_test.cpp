@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <stdexcept>
+#include <string>
 
 #include "frame/frame_export.h"
 #include "frame/memory_surface.h"
 #include "raster/dxtraktor.h"
 #include "scene/particles.h"
+#include "tools/capture/capture_player.h"
 
 namespace {
 
@@ -157,4 +162,27 @@ TEST(SkipFrames, WrapsTheCounterLikeRenderFrame) {
   FrameCount = INT32_MAX - 1;
   SkipFrames(3);
   EXPECT_EQ(FrameCount, INT32_MIN + 1);
+}
+
+// The whole cycle, with a countdown of 150 s, against the hashes stored beside the tests: every
+// build (another compiler, another system such as Windows under Wine) is held to the same frames.
+TEST(RenderFrame, DrawsTheFramesOfTheStoredHashes) {
+  ResetFrameCycle();
+  std::ifstream Stored(VELKOR_STORED_HASHES);
+  ASSERT_TRUE(Stored) << VELKOR_STORED_HASHES;
+  TMemorySurface Surface(800, 600);
+  TCapturePlayer Player(150000);
+  int32_t Number = 0, Differing = 0;
+  std::string Expected;
+  while (Stored >> Number >> Expected) {
+    ASSERT_EQ(Number, FrameCount) << "the stored hashes skip a frame";
+    Player.SetFrame(Number);
+    RenderFrame(Surface, &Player);
+    char Hash[17];
+    std::snprintf(Hash, sizeof Hash, "%016" PRIx64, FrameHash(Surface));
+    if (Expected != Hash && ++Differing <= 5)
+      ADD_FAILURE() << "frame " << Number << ": " << Hash << ", stored " << Expected;
+  }
+  EXPECT_EQ(Number, 3000);
+  EXPECT_EQ(Differing, 0) << "frames that differ from the stored hashes";
 }
