@@ -8,8 +8,8 @@
 # Usage: bench/windows_frame_cost.sh [LINUX_BUILD [WINDOWS_BUILD [ROUNDS]]]   (build-test, build-windows, 3)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-linux=${1:-$root/build-test}
-windows=${2:-$root/build-windows}
+linux=$(realpath -m "${1:-$root/build-test}")
+windows=$(realpath -m "${2:-$root/build-windows}")
 rounds=${3:-3}
 command -v wine >/dev/null || { echo "SKIP: wine is not installed (scripts/setup windows)"; exit 77; }
 for tests in "$linux/velkor_tests" "$windows/velkor_tests.exe"; do
@@ -21,9 +21,9 @@ trap 'wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
 env -u DISPLAY wine wineboot --init >/dev/null 2>&1
 filter=--gtest_filter=RenderFrame.DrawsTheFramesOfTheStoredHashes
 
-# milliseconds COMMAND...: GoogleTest's time for the one test.
+# milliseconds COMMAND...: GoogleTest's time for the one test (a Windows program ends its lines with CR LF).
 milliseconds() {
-  "$@" "$filter" 2>/dev/null | sed -n 's/^\[       OK \] RenderFrame.DrawsTheFramesOfTheStoredHashes (\([0-9]*\) ms)$/\1/p' | grep .
+  "$@" "$filter" 2>/dev/null | tr -d '\r' | sed -n 's/^\[       OK \] RenderFrame.DrawsTheFramesOfTheStoredHashes (\([0-9]*\) ms)$/\1/p' | grep .
 }
 : >"$work/linux" && : >"$work/windows"
 for ((round = 0; round < rounds; round++)); do
