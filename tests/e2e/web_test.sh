@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The web build end to end: both its cores (with and without WebAssembly SIMD) render every frame
 # of the 3000-frame cycle exactly as the native build does (hashed headlessly in node) and convert
-# each to canvas data as the reference does; the page's server answers byte ranges; the page,
+# each to canvas data as the reference does (the page's server has a test of its own, web.serve); the page,
 # served and driven in headless chromium in a window, a large window, on a phone-sized touch screen,
 # in full screen and without a Fullscreen API, shows the native frames on the 60 Hz schedule and
 # ends as the program does, and says plainly when it cannot run; the one-file page plays from the
@@ -32,37 +32,6 @@ for i in "${!cores[@]}"; do
   vk_expect_cycle_hashes "the web build's ${cores[i]}" "$work/${cores[i]}"
 done
 
-# The page's server answers as real servers do: single byte ranges (206, and 416 past the end, which
-# WebKit's media reader asks for), whole files otherwise, and the types the page's files need.
-mkdir "$work/served"
-head -c 1000 /dev/urandom >"$work/served/bytes.mp3"
-printf '\0asm' >"$work/served/core.wasm"
-echo 'export {};' >"$work/served/module.mjs"
-vk_serve "$work/served"
-while read -r file range status expected_type expected_range bytes; do
-  [ "$range" = - ] && range=""
-  headers=$(curl -s -D - -o "$work/body" ${range:+-r "$range"} "http://127.0.0.1:$vk_port/$file" | tr -d '\r') ||
-    fail "$file: the server does not answer"
-  type=$(echo "$headers" | awk 'tolower($1) == "content-type:" { print $2 }')
-  got_range=$(echo "$headers" | awk 'tolower($1) == "content-range:" { print $3 }')
-  [[ "$headers" == "HTTP/1.0 $status "* && "${type:--}" == "$expected_type" && "${got_range:--}" == "$expected_range" &&
-     "$(stat -c %s "$work/body")" -eq "$bytes" ]] ||
-    fail "$file ${range:-(whole)}: expected $status $expected_type $expected_range $bytes bytes, got: $headers"
-  if [ "$status" = 206 ]; then
-    cmp -s "$work/body" <(tail -c +$((${expected_range%%-*} + 1)) "$work/served/bytes.mp3" | head -c "$bytes") ||
-      fail "$file $range: the bytes are not the file's"
-  fi
-done <<'TABLE'
-bytes.mp3 - 200 audio/mpeg - 1000
-bytes.mp3 0-99 206 audio/mpeg 0-99/1000 100
-bytes.mp3 900- 206 audio/mpeg 900-999/1000 100
-bytes.mp3 -10 206 audio/mpeg 990-999/1000 10
-bytes.mp3 1000- 416 - */1000 0
-bytes.mp3 5-2 200 audio/mpeg - 1000
-core.wasm - 200 application/wasm - 4
-module.mjs - 200 text/javascript - 11
-TABLE
-echo "ok   the page's server answers byte ranges with 206 (416 past the end) and serves wasm, mjs and mp3 typed"
 vk_stop_started
 
 [ -x /usr/bin/chromium ] || vk_skip "chromium is not installed: the page was not driven"
