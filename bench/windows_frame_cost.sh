@@ -12,13 +12,14 @@ linux=$(realpath -m "${1:-$root/build-test}")
 windows=$(realpath -m "${2:-$root/build-windows}")
 rounds=${3:-3}
 command -v wine >/dev/null || { echo "SKIP: wine is not installed (scripts/setup windows)"; exit 77; }
-for tests in "$linux/velkor_tests" "$windows/velkor_tests.exe"; do
+for tests in "$linux/velkor_tests" "$windows/velkor_tests.exe" "$windows/wine-prefix/system.reg"; do
   [ -f "$tests" ] || { echo "FAIL: no $tests: build it first" >&2; exit 1; }
 done
 work=$(mktemp -d)
-export WINEPREFIX="$work/wine" WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all WINEARCH=win64
+# A copy of the Wine prefix that building the tree made, of its own: the tests copy it meanwhile.
+export WINEPREFIX="$work/wine" WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
 trap 'wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
-env -u DISPLAY wine wineboot --init >/dev/null 2>&1
+cp -a "$windows/wine-prefix" "$WINEPREFIX"
 filter=--gtest_filter=RenderFrame.DrawsTheFramesOfTheStoredHashes
 
 # milliseconds COMMAND...: GoogleTest's time for the one test (a Windows program ends its lines with CR LF).

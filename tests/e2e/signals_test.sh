@@ -16,11 +16,26 @@ echo "not an mp3" >"$work/text/tune1_g.mp3"
 table="$work/table"
 : >"$table"
 
+# vk_handles_signals PID: the program (not yet the shell that starts it) catches SIGHUP, SIGINT and
+# SIGTERM (bits 0, 1 and 14 of its caught signals).
+vk_handles_signals() {
+  local caught
+  [ "$(cat "/proc/$1/comm" 2>/dev/null)" = velkor ] || return 1
+  caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
+  [ -n "$caught" ] && (((16#$caught & 0x4003) == 0x4003))
+}
+
 # reach MOMENT: starts the program and brings it to MOMENT; sets $dir to its working directory.
 reach() {
   local box window
   case $1 in
-    start-up) dir=$work/tune; vk_start_velkor "$dir"; sleep 0.05 ;;
+    # As soon as its handlers are in place, the first thing it does: a signal before that ends it
+    # by the system's default, as it would any program that has not started yet.
+    start-up)
+      dir=$work/tune
+      vk_start_velkor "$dir"
+      vk_wait_for 10 vk_handles_signals "$vk_pid" || fail "the program did not take over SIGINT, SIGTERM and SIGHUP"
+      ;;
     no-music-box) dir=$work/none; vk_start_velkor "$dir"; vk_find_box velkor >/dev/null ;;
     bad-file-box) dir=$work/text; vk_start_velkor "$dir"; vk_find_box velkor >/dev/null ;;
     question) dir=$work/tune; vk_start_velkor "$dir"; vk_find_box "Velkor by Nubo" >/dev/null ;;

@@ -92,8 +92,8 @@ music_refused "a text file as tune1_g.mp3" "$work/damaged" 'cannot play the musi
 
 # The zip, unpacked: its files, and velkor.exe starts from its folder.
 version=$(sed -n 's/^project(velkor VERSION \([0-9.]*\).*/\1/p' "$VELKOR_SOURCE/CMakeLists.txt")
-zip="$VELKOR_SOURCE/dist/velkor-$version-windows-x86_64.zip"
-[ -f "$zip" ] || fail "no $zip (scripts/package makes it)"
+zip="$windows_build/velkor-$version-windows-x86_64.zip"
+[ -f "$zip" ] || fail "no $zip (the Windows build makes it)"
 unzip -q "$zip" -d "$work/unzipped"
 folder="$work/unzipped/velkor-$version-windows-x86_64"
 listing=$(cd "$work/unzipped" && find . | sort | tr '\n' ' ')

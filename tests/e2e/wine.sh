@@ -4,7 +4,7 @@
 # Wine; source after lib.sh. The program is then driven with lib.sh's own helpers, as on Linux.
 #
 #   vk_use_wine                this test's own scratch Wine prefix (asking nothing: no Mono, no
-#                              Gecko), made before any display starts; $velkor becomes velkor.exe
+#                              Gecko), a copy of the build tree's; $velkor becomes velkor.exe
 #                              under Wine, so vk_start_velkor starts it; on the way out the
 #                              prefix's server and everything of it ends
 #   vk_wine_program EXE        $velkor runs EXE (a velkor.exe elsewhere) under Wine instead
@@ -23,10 +23,10 @@ vk_use_wine() {
   [ -x "$windows_build/velkor.exe" ] || [ -f "$windows_build/velkor.exe" ] ||
     fail "no Windows build at $windows_build: build it first (scripts/build windows; ctest does it in build.windows)"
   export WINEPREFIX="$work/wine" WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all WINEARCH=win64
-  # Made without a display: nothing of it may be taken for a window of the demo.
-  env -u DISPLAY -u WAYLAND_DISPLAY wine wineboot --init >"$work/wineboot.log" 2>&1 ||
-    fail "Wine could not make a prefix: $(tail -3 "$work/wineboot.log")"
-  wineserver -w
+  # A copy of the one the build made (drawing the icon): a second of copying, not ten of Wine's
+  # first start.
+  [ -d "$windows_build/wine-prefix/drive_c" ] || fail "the Windows build has no Wine prefix ($windows_build/wine-prefix)"
+  cp -a "$windows_build/wine-prefix" "$WINEPREFIX"
   vk_wine_program "$windows_build/velkor.exe"
   trap 'vk_wine_cleanup $?' EXIT
 }
@@ -39,7 +39,8 @@ vk_wine_program() {
 
 vk_wine_cleanup() {
   local status=$1
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
+  # Nothing to end is the usual case: each run's server has ended with it.
+  wineserver -k 2>/dev/null || true
   vk_cleanup "$status"
 }
 
