@@ -1,33 +1,101 @@
 // SPDX-License-Identifier: MIT
 // The full-screen presentation where a compositor gives the window the whole output (sway, KWin,
-// SDL's Wayland backend): one frame scaled onto the output's surface, smooth at 1920 x 1080 and
-// 3840 x 2160, in 2 x 2 blocks at 1600 x 1200; x_floor against clearing one frame.
+// SDL's Wayland backend): one frame scaled onto the output by the fitting rule (sharp bilinear at
+// 1920 x 1080 and 3840 x 2160, 2 x 2 blocks at 1600 x 1200), as the program's full screen does it.
+// x_output_floor: against writing the output once (a memset of the same surfaces, in the same run),
+// the floor of any software scaler; the goal is at most 2. Each iteration writes the next of a ring
+// of surfaces that together exceed the caches, as a presented surface does (a compositor reads it
+// and the cache moves on): a surface written over and over would stay in a large cache and make
+// a floor no real frame meets. SDL's own bilinear stretch, the route before this one, beside it.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <functional>
+#include <vector>
+
 #include "bench/bench_canvas.h"
-#include "platform/sdl_scaled_screen.h"
+#include "frame/picture_scaler.h"
 
 namespace {
 
+constexpr size_t RingBytes = size_t{256} << 20;
+
+// Output surfaces of Width x Height that together hold RingBytes at least.
+struct TOutputRing {
+  std::vector<SDL_Surface*> Surfaces;
+  size_t Next = 0;
+  TOutputRing(int Width, int Height) {
+    const size_t Bytes = size_t(Width) * size_t(Height) * 4;
+    for (size_t Held = 0; Held < RingBytes; Held += Bytes) {
+      SDL_Surface* Surface = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_RGB888);
+      if (!Surface) break;
+      std::memset(Surface->pixels, 0, size_t(Surface->pitch) * size_t(Height));
+      Surfaces.push_back(Surface);
+    }
+  }
+  ~TOutputRing() {
+    for (SDL_Surface* Surface : Surfaces) SDL_FreeSurface(Surface);
+  }
+  bool Made() const { return !Surfaces.empty() && Surfaces.size() * Bytes() >= RingBytes; }
+  size_t Bytes() const { return size_t(Surfaces[0]->pitch) * size_t(Surfaces[0]->h); }
+  SDL_Surface& Take() { return *Surfaces[Next++ % Surfaces.size()]; }
+};
+
+// Runs Present on each surface of the ring in turn, and reports the time per iteration as a
+// multiple of one memset of a surface of the ring.
+void RunOnRing(benchmark::State& State, const std::function<void(SDL_Surface&)>& Present) {
+  TOutputRing Ring(static_cast<int>(State.range(0)), static_cast<int>(State.range(1)));
+  if (!Ring.Made()) {
+    State.SkipWithError("cannot make the output surfaces");
+    return;
+  }
+  for (auto _ : State) {
+    Present(Ring.Take());
+    benchmark::ClobberMemory();
+  }
+  const double Floor = BestSeconds(
+                           [&] {
+                             for (size_t I = 0; I < Ring.Surfaces.size(); ++I)
+                               std::memset(Ring.Take().pixels, 0x55, Ring.Bytes());
+                           },
+                           5) /
+                       static_cast<double>(Ring.Surfaces.size());
+  State.counters["x_output_floor"] =
+      benchmark::Counter(Floor, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_ScaledPresentation(benchmark::State& State) {
   TBenchCanvas Canvas;
-  const auto Width = static_cast<int>(State.range(0)), Height = static_cast<int>(State.range(1));
-  SDL_Surface* Output = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_RGB888);
-  if (!Output) {
+  const TSurfaceView Frame = Canvas.Surface.View();
+  const TSize Picture{ViewWidth, ViewHeight};
+  TPictureScaler Scaler(
+      Picture, FitPicture(Picture, TSize{static_cast<int32_t>(State.range(0)), static_cast<int32_t>(State.range(1))}));
+  RunOnRing(State, [&](SDL_Surface& Output) {
+    Scaler.Scale(Frame.Pixels, Frame.PitchBytes, static_cast<uint32_t*>(Output.pixels), Output.pitch);
+  });
+}
+BENCHMARK(BM_ScaledPresentation)->Args({1920, 1080})->Args({1600, 1200})->Args({3840, 2160})->UseRealTime();
+
+// SDL's bilinear stretch of the frame into the same rectangle.
+void BM_SdlLinearStretch(benchmark::State& State) {
+  TBenchCanvas Canvas;
+  const TSurfaceView Frame = Canvas.Surface.View();
+  SDL_Surface* Picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(Frame.Pixels), Frame.Width,
+                                                            Frame.Height, 32, Frame.PitchBytes, SDL_PIXELFORMAT_RGB888);
+  if (!Picture) {
     State.SkipWithError(SDL_GetError());
     return;
   }
-  TScaledScreen Screen;
-  const TSurfaceView Frame = Canvas.Surface.View();
-  for (auto _ : State) {
-    benchmark::DoNotOptimize(
-        Screen.BltFast(*Output, TSize{ViewWidth, ViewHeight}, 0, 0, Frame, TRect{0, 0, ViewWidth, ViewHeight}));
-    benchmark::ClobberMemory();
-  }
-  SDL_FreeSurface(Output);
-  ReportFloorRatio(State);
+  const TRect D = FitPicture(TSize{ViewWidth, ViewHeight},
+                             TSize{static_cast<int32_t>(State.range(0)), static_cast<int32_t>(State.range(1))})
+                      .Destination;
+  SDL_Rect To{D.Left, D.Top, D.Right - D.Left, D.Bottom - D.Top};
+  RunOnRing(State, [&](SDL_Surface& Output) {
+    benchmark::DoNotOptimize(SDL_SoftStretchLinear(Picture, nullptr, &Output, &To));
+  });
+  SDL_FreeSurface(Picture);
 }
-BENCHMARK(BM_ScaledPresentation)->Args({1920, 1080})->Args({1600, 1200})->Args({3840, 2160});
+BENCHMARK(BM_SdlLinearStretch)->Args({1920, 1080})->Args({3840, 2160})->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/picture_fit.h"
+#include "frame/picture_fit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,9 +20,15 @@ TPictureFit FitPicture(TSize Picture, TSize Output) {
   else
     Height = Scaled(Output.Width, Picture.Height, Picture.Width);
   const int32_t Left = (Output.Width - Width) / 2, Top = (Output.Height - Height) / 2;
-  TPictureFit Fit{{Left, Top, Left + Width, Top + Height}, 0};
-  if (Width % Picture.Width == 0 && Height == Width / Picture.Width * Picture.Height)
-    Fit.WholeScale = Width / Picture.Width;
+  TPictureFit Fit{{Left, Top, Left + Width, Top + Height}, 1, TScaleFilter::SharpBilinear};
+  if (Width % Picture.Width == 0 && Height == Width / Picture.Width * Picture.Height && Width >= Picture.Width) {
+    Fit.Prescale = Width / Picture.Width;
+    Fit.Filter = TScaleFilter::Nearest;
+  } else {
+    // The next whole number above the scale (the scale is the same on both axes, but for rounding).
+    Fit.Prescale = std::max(
+        1, std::max((Width + Picture.Width - 1) / Picture.Width, (Height + Picture.Height - 1) / Picture.Height));
+  }
   return Fit;
 }
 

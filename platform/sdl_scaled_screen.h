@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The screen of a full-screen mode that the compositor did not honour (it gave the window the
 // whole output): each copy meant for the mode's screen is drawn scaled where FitPicture puts the
-// mode on the window's surface, and the rest of that surface is black. Nothing is allocated per
-// frame; a surface SDL cannot scale into is left as it was.
+// mode on the window's surface, as FitPicture says (TPictureScaler, for the whole frame in the
+// surface's own format, which is every frame the program shows); the rest of that surface is
+// black. Nothing is allocated per frame; a surface SDL cannot scale into is left as it was.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "frame/picture_scaler.h"
 #include "raster/display_surface.h"
 
 struct SDL_Surface;
@@ -33,4 +36,5 @@ class TScaledScreen {
   // The target whose border was made black, and its size: SDL makes a new surface on a resize.
   const SDL_Surface* Prepared_ = nullptr;
   int32_t PreparedWidth_ = 0, PreparedHeight_ = 0;
+  std::optional<TPictureScaler> Scaler_;  // for the prepared target
 };

@@ -1,10 +1,24 @@
 // SPDX-License-Identifier: MIT
-#include "platform/picture_fit.h"
+#include "frame/picture_fit.h"
 
 #include <gtest/gtest.h>
 
-// The 800 x 600 picture on outputs of every shape: as large as fits with 4:3 kept, centred; only
-// an exact multiple counts as a whole-number scale.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "frame/picture_scaler.h"
+
+namespace {
+
+constexpr auto Nearest = TScaleFilter::Nearest;
+constexpr auto Sharp = TScaleFilter::SharpBilinear;
+
+}  // namespace
+
+// The 800 x 600 picture on outputs of every shape: as large as fits with 4:3 kept, centred; an
+// exact multiple in nearest pixels, any other scale sharp bilinear from the next whole number.
 TEST(PictureFit, FillsTheOutputKeepingTheAspect) {
   struct TCase {
     const char* Name;
@@ -12,16 +26,16 @@ TEST(PictureFit, FillsTheOutputKeepingTheAspect) {
     TPictureFit Expected;
   };
   const TCase Cases[] = {
-      {"the mode itself", {800, 600}, {{0, 0, 800, 600}, 1}},
-      {"1080p: by the height, pillarboxed", {1920, 1080}, {{240, 0, 1680, 1080}, 0}},
-      {"twice the mode", {1600, 1200}, {{0, 0, 1600, 1200}, 2}},
-      {"1920 x 1200: two, pillarboxed", {1920, 1200}, {{160, 0, 1760, 1200}, 2}},
-      {"5:4: by the width, letterboxed", {1280, 1024}, {{0, 32, 1280, 992}, 0}},
-      {"1366 x 768: an odd border puts the extra pixel right", {1366, 768}, {{171, 0, 1195, 768}, 0}},
-      {"4k: 3.6", {3840, 2160}, {{480, 0, 3360, 2160}, 0}},
-      {"three times, portrait: letterboxed", {2400, 4000}, {{0, 1100, 2400, 2900}, 3}},
-      {"a tie rounds to even (601.5 -> 602)", {802, 1000}, {{0, 199, 802, 801}, 0}},
-      {"smaller than the mode", {640, 480}, {{0, 0, 640, 480}, 0}},
+      {"the mode itself", {800, 600}, {{0, 0, 800, 600}, 1, Nearest}},
+      {"1080p: 1.8 by the height, pillarboxed", {1920, 1080}, {{240, 0, 1680, 1080}, 2, Sharp}},
+      {"twice the mode", {1600, 1200}, {{0, 0, 1600, 1200}, 2, Nearest}},
+      {"1920 x 1200: two, pillarboxed", {1920, 1200}, {{160, 0, 1760, 1200}, 2, Nearest}},
+      {"5:4: 1.6 by the width, letterboxed", {1280, 1024}, {{0, 32, 1280, 992}, 2, Sharp}},
+      {"1366 x 768: an odd border puts the extra pixel right", {1366, 768}, {{171, 0, 1195, 768}, 2, Sharp}},
+      {"4k: 3.6", {3840, 2160}, {{480, 0, 3360, 2160}, 4, Sharp}},
+      {"three times, portrait: letterboxed", {2400, 4000}, {{0, 1100, 2400, 2900}, 3, Nearest}},
+      {"a tie rounds to even (601.5 -> 602)", {802, 1000}, {{0, 199, 802, 801}, 2, Sharp}},
+      {"smaller than the mode: plain bilinear", {640, 480}, {{0, 0, 640, 480}, 1, Sharp}},
   };
   for (const auto& C : Cases) EXPECT_EQ(FitPicture(TSize{800, 600}, C.Output), C.Expected) << C.Name;
 }
@@ -36,4 +50,112 @@ TEST(PictureFit, ScalesPartsWithThePicture) {
   EXPECT_EQ(ScaledRect(Wide, Picture, TRect{0, 0, 800, 600}), Wide.Destination);
   // 1.8 times: 5 -> 9, 10 -> 18, 15 -> 27.
   EXPECT_EQ(ScaledRect(Wide, Picture, TRect{5, 10, 15, 15}), (TRect{249, 18, 267, 27}));
+}
+
+namespace {
+
+// An asymmetric picture of W x H pixels: every pixel, and every byte of it, differs from its
+// neighbours, so that a swapped axis, a shifted row or swapped bytes cannot pass.
+std::vector<uint32_t> TestPicture(int32_t W, int32_t H) {
+  std::vector<uint32_t> Pixels(static_cast<size_t>(W) * H);
+  uint32_t State = 12345;
+  for (auto& Pixel : Pixels) {
+    State = State * 1103515245u + 12345u;
+    Pixel = (State >> 8) & 0xFFFFFFu;
+  }
+  return Pixels;
+}
+
+// The rule done the long way: the picture scaled up Prescale times into a picture of its own
+// (nearest), then each destination pixel sampled bilinearly from it in floating point.
+std::vector<uint32_t> Reference(const std::vector<uint32_t>& Picture, TSize Size, const TPictureFit& Fit) {
+  const int32_t N = Fit.Prescale, BigW = Size.Width * N, BigH = Size.Height * N;
+  std::vector<uint32_t> Big(static_cast<size_t>(BigW) * BigH);
+  for (int32_t Y = 0; Y < BigH; ++Y)
+    for (int32_t X = 0; X < BigW; ++X)
+      Big[static_cast<size_t>(Y) * BigW + X] = Picture[static_cast<size_t>(Y / N) * Size.Width + X / N];
+  const int32_t W = Fit.Destination.Right - Fit.Destination.Left, H = Fit.Destination.Bottom - Fit.Destination.Top;
+  std::vector<uint32_t> Out(static_cast<size_t>(W) * H);
+  for (int32_t V = 0; V < H; ++V) {
+    const double Ty = std::max(0.0, (V + 0.5) * BigH / H - 0.5);
+    const auto Y0 = static_cast<int32_t>(Ty);
+    const int32_t Y1 = std::min(Y0 + 1, BigH - 1);
+    for (int32_t U = 0; U < W; ++U) {
+      const double Tx = std::max(0.0, (U + 0.5) * BigW / W - 0.5);
+      const auto X0 = static_cast<int32_t>(Tx);
+      const int32_t X1 = std::min(X0 + 1, BigW - 1);
+      uint32_t Pixel = 0;
+      for (int Shift = 0; Shift < 32; Shift += 8) {
+        const auto At = [&](int32_t X, int32_t Y) { return (Big[static_cast<size_t>(Y) * BigW + X] >> Shift) & 0xFF; };
+        const double Top = At(X0, Y0) + (Tx - X0) * (double(At(X1, Y0)) - At(X0, Y0));
+        const double Bottom = At(X0, Y1) + (Tx - X0) * (double(At(X1, Y1)) - At(X0, Y1));
+        Pixel |= static_cast<uint32_t>(std::lround(Top + (Ty - Y0) * (Bottom - Top))) << Shift;
+      }
+      Out[static_cast<size_t>(V) * W + U] = Pixel;
+    }
+  }
+  return Out;
+}
+
+}  // namespace
+
+// The scaler against the long way, on outputs that need each case: whole scales exactly, the
+// others within the fixed point's rounding (two steps of 1/256 at most, one per axis); only the
+// destination is written; and an edge between two picture pixels is soft over one output pixel
+// at most.
+TEST(PictureScaler, DrawsWhatTheRuleSaysAndOnlyTheDestination) {
+  struct TCase {
+    const char* Name;
+    TSize Picture, Output;
+  };
+  const TCase Cases[] = {
+      {"whole: 3 times, pillarboxed", {8, 6}, {30, 18}},
+      {"1.8 (1080 lines from 600)", {20, 15}, {50, 27}},
+      {"3.6 (4k)", {10, 6}, {44, 22}},
+      {"1.25, letterboxed", {16, 12}, {20, 40}},
+      {"smaller than the picture", {16, 12}, {9, 7}},
+      {"the demo's frame at 1920 x 1080", {800, 600}, {1920, 1080}},
+  };
+  constexpr uint32_t Untouched = 0xDEADBEEF;
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::vector<uint32_t> Picture = TestPicture(C.Picture.Width, C.Picture.Height);
+    const TPictureFit Fit = FitPicture(C.Picture, C.Output);
+    // A padded output pitch, as window surfaces may have.
+    const int32_t Pitch = C.Output.Width + 3;
+    std::vector<uint32_t> Output(static_cast<size_t>(Pitch) * C.Output.Height, Untouched);
+    TPictureScaler Scaler(C.Picture, Fit);
+    Scaler.Scale(Picture.data(), C.Picture.Width * 4, Output.data(), Pitch * 4);
+    const std::vector<uint32_t> Expected = Reference(Picture, C.Picture, Fit);
+    const TRect& D = Fit.Destination;
+    int32_t WorstStep = 0;
+    for (int32_t Y = 0; Y < C.Output.Height; ++Y)
+      for (int32_t X = 0; X < Pitch; ++X) {
+        const uint32_t Got = Output[static_cast<size_t>(Y) * Pitch + X];
+        if (X < D.Left || X >= D.Right || Y < D.Top || Y >= D.Bottom) {
+          ASSERT_EQ(Got, Untouched) << "outside the destination at " << X << ", " << Y;
+          continue;
+        }
+        const uint32_t Want = Expected[static_cast<size_t>(Y - D.Top) * (D.Right - D.Left) + X - D.Left];
+        for (int Shift = 0; Shift < 32; Shift += 8)
+          WorstStep = std::max(WorstStep, std::abs(int32_t(Got >> Shift & 0xFF) - int32_t(Want >> Shift & 0xFF)));
+      }
+    EXPECT_LE(WorstStep, Fit.Filter == TScaleFilter::Nearest ? 0 : 2);
+  }
+}
+
+TEST(PictureScaler, AnEdgeIsSoftOverOneOutputPixelAtMost) {
+  // Along each axis, from each picture pixel to the next, at most one output pixel mixes both.
+  for (const TSize Output : {TSize{1920, 1080}, TSize{3840, 2160}, TSize{1366, 768}, TSize{1024, 768}}) {
+    const TPictureFit Fit = FitPicture(TSize{800, 600}, Output);
+    const auto Columns = TPictureScaler::Taps(800, Fit.Destination.Right - Fit.Destination.Left, Fit.Prescale);
+    std::vector<int32_t> Mixed(800, 0), Whole(800, 0);
+    for (const auto& Tap : Columns) ++(Tap.Weight ? Mixed : Whole)[static_cast<size_t>(Tap.First)];
+    for (int32_t X = 0; X < 799; ++X) {
+      EXPECT_LE(Mixed[static_cast<size_t>(X)], 1) << Output.Width << " wide, between " << X << " and " << X + 1;
+      // Every picture pixel shows whole at least once, and as often as the others within one.
+      EXPECT_GE(Whole[static_cast<size_t>(X)],
+                static_cast<int32_t>((Fit.Destination.Right - Fit.Destination.Left) / 800) - 1);
+    }
+  }
 }
