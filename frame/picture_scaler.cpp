@@ -2,6 +2,7 @@
 #include "frame/picture_scaler.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
