@@ -53,8 +53,11 @@ std::vector<TPictureScaler::TTap> TPictureScaler::Taps(int32_t Picture, int32_t 
     const auto Next = static_cast<int32_t>(std::min(K + 1, Scaled - 1) / Prescale);
     TTap Tap{First, 0};
     if (Next != First) {
-      // Rounded to the nearest 256th, half up.
-      const auto Weight = static_cast<uint32_t>((Fraction * 2 * WeightOne + Denominator) / (2 * Denominator));
+      // Rounded to the nearest 256th, a tie to even.
+      const int64_t Scaled256 = Fraction * WeightOne, Whole = Scaled256 / Denominator;
+      const int64_t Twice = 2 * (Scaled256 % Denominator);
+      const auto Weight =
+          static_cast<uint32_t>(Whole + (Twice > Denominator || (Twice == Denominator && (Whole & 1) != 0) ? 1 : 0));
       if (Weight >= WeightOne)
         Tap.First = Next;
       else

@@ -89,7 +89,7 @@ std::vector<uint32_t> Reference(const std::vector<uint32_t>& Picture, TSize Size
         const auto At = [&](int32_t X, int32_t Y) { return (Big[static_cast<size_t>(Y) * BigW + X] >> Shift) & 0xFF; };
         const double Top = At(X0, Y0) + (Tx - X0) * (double(At(X1, Y0)) - At(X0, Y0));
         const double Bottom = At(X0, Y1) + (Tx - X0) * (double(At(X1, Y1)) - At(X0, Y1));
-        Pixel |= static_cast<uint32_t>(std::lround(Top + (Ty - Y0) * (Bottom - Top))) << Shift;
+        Pixel |= static_cast<uint32_t>(std::llrint(Top + (Ty - Y0) * (Bottom - Top))) << Shift;
       }
       Out[static_cast<size_t>(V) * W + U] = Pixel;
     }
