@@ -23,3 +23,15 @@ export function hasSimd() {
     return false;
   }
 }
+
+// The core this engine runs, compiled from the bytes of its wasm file. FILES names both cores'
+// wasm files ({ simd, plain }); IMPORT_CORE(simd) imports the matching module, which only the page's
+// own script can do (a module behind the one-file page's data: URL cannot import by a relative
+// name); DOWNLOAD(url) resolves with a file's bytes.
+export async function loadCore(simd, files, importCore, download) {
+  const wasmBinary = await download(simd ? files.simd : files.plain);
+  const { default: createVelkorCore } = await importCore(simd);
+  // The module gets its wasm from us. Its own locateFile would resolve the name against the
+  // module's URL, which the one-file page's data: URL cannot do.
+  return createVelkorCore({ wasmBinary, locateFile: (name) => name });
+}

@@ -1,32 +1,36 @@
 // SPDX-License-Identifier: MIT
-// The platform layer of the web build: loads the drawing core (with or without WebAssembly SIMD,
-// as the engine allows) and the music, showing how far it is, asks "Fullscreen?", then draws
-// frames on the core's absolute schedule (60 a second) into the canvas while the music plays,
-// until the music ends, Escape is pressed or the page is left. The canvas is shown as large as the
-// window allows. Beyond the program, the page is a viewer (viewer.js): it pauses, steps, seeks and
-// links to any frame, with the music following. The page stores nothing. window.velkor (and the
-// body's data-state / data-frame) shows what it is doing.
+// The page's states: loads the drawing core (with or without WebAssembly SIMD, as the engine
+// allows) and the music, showing how far it is, asks "Fullscreen?", then plays the core's frames
+// on their schedule (60 a second) while the music plays, until the music ends, Escape is pressed
+// or the page is left. Beyond the program, the page is a viewer (viewer.js) that pauses, steps,
+// seeks and links to any frame through the player (player.js). The page stores nothing.
+// window.velkor (and the body's data-state / data-frame) shows what it is doing.
 // The page names its files (the canvas's data-core and data-core-nosimd, the body's data-music);
 // the one-file page names them as data: URLs, so the same code loads them there without a network.
-import { hasSimd, hasWebAssembly } from './core_loader.js';
+// Only this script imports: the other modules take what they need as arguments.
+import { hasSimd, hasWebAssembly, loadCore } from './core_loader.js';
+import { createDownloads } from './download.js';
+import { createFrames } from './frames.js';
 import { enterFullscreen, exitFullscreen, fullscreenAvailable, fullscreenElement, onFullscreenChange } from './fullscreen.js';
+import { Messages, showMessage } from './messages.js';
 import { Music } from './music.js';
+import { createPicture } from './picture.js';
+import { createPlayer } from './player.js';
+import { createSchedule } from './schedule.js';
 import { attachViewer, frameFromLink } from './viewer.js';
 
-const loading = document.getElementById('loading');
-const loadingText = document.getElementById('loading-text');
-const loadingBar = document.getElementById('loading-bar');
-const question = document.getElementById('question');
-const message = document.getElementById('message');
-const view = document.getElementById('view');
-const context = view.getContext('2d', { alpha: false });
+const element = (id) => document.getElementById(id);
+const view = element('view');
+const frameCanvas = element('frame');
 const music = new Music();
+// The viewer's controls lie over the picture.
+const picture = createPicture(view, frameCanvas, (box) => viewer?.fit(box));
+const downloads = createDownloads(element('loading-bar'), element('loading-text'));
 
-// state: loading, question, playing, ended, cancelled, no-music, bad-music or failed. paused: the
-// viewer holds the picture (state stays playing). frame: the number of the frame on the canvas;
-// length and position: the music clock (ms) that frame was drawn with; musicSeconds, musicPlaying
-// and musicAudible: where the listener is now, whether the music plays, and whether it is heard
-// (not where the engine has no sound); simd: whether the core uses WebAssembly SIMD.
+// state: loading, question, playing, ended, cancelled, no-music, bad-music or failed; paused: the
+// viewer holds the picture (state stays playing); frame: the frame on the canvas; length, position:
+// the music clock (ms) it was drawn with; musicSeconds, musicPlaying, musicAudible: where the
+// listener is, whether the music plays and is heard; simd: whether the core uses WebAssembly SIMD.
 const velkor = {
   state: 'loading', paused: false, frame: 0, length: 0, position: 0, fullscreen: false, simd: false,
   get musicSeconds() { return music.seconds; },
@@ -35,16 +39,8 @@ const velkor = {
 };
 window.velkor = velkor;
 
-let core = null;
-let image = null;
-// The view's shape in its smallest whole numbers (4:3) and the frame rate, from the core once loaded.
-let aspect = null;
-let framesPerSecond = 0;
-// The schedule: frame anchorFrame is due at anchorTime (performance.now(), ms).
-let anchorFrame = 1;
-let anchorTime = 0;
-// Whether the frame on the canvas was drawn with its own music time, as the capture tool draws it.
-let exact = false;
+// Once the core is loaded: { framesPerSecond, frames, schedule, player }.
+let demo = null;
 let viewer = null;
 
 function setState(state) {
@@ -52,166 +48,28 @@ function setState(state) {
   document.body.dataset.state = state;
 }
 
-function showMessage(text, state) {
-  loading.hidden = true;
-  question.hidden = true;
-  view.hidden = true;
-  message.textContent = text;
-  message.hidden = false;
+function fail(text, state) {
+  showMessage(element('message'), [element('loading'), element('question'), view], text);
   setState(state);
-}
-
-// Bytes received and expected of each download; a total of 0 is not known (yet).
-const downloads = [];
-
-function showProgress() {
-  const received = downloads.reduce((sum, download) => sum + download.received, 0);
-  const total = downloads.reduce((sum, download) => sum + download.total, 0);
-  if (downloads.some((download) => download.total === 0) || total === 0) {
-    loadingBar.removeAttribute('value');
-    loadingText.textContent = 'Loading';
-    return;
-  }
-  // A compressed transfer can deliver more bytes than its Content-Length announced.
-  const fraction = Math.min(received / total, 1);
-  loadingBar.max = 1;
-  loadingBar.value = fraction;
-  loadingText.textContent = `Loading ${Math.floor(fraction * 100)}%`;
-}
-
-// The bytes of a file, counted into the progress as they arrive; rejects when it cannot be had.
-async function download(url) {
-  const entry = { received: 0, total: 0 };
-  downloads.push(entry);
-  const response = await fetch(url);
-  if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
-  entry.total = Number(response.headers.get('Content-Length')) || 0;
-  showProgress();
-  const reader = response.body.getReader();
-  const chunks = [];
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    chunks.push(value);
-    entry.received += value.length;
-    showProgress();
-  }
-  const bytes = new Uint8Array(entry.received);
-  let offset = 0;
-  for (const chunk of chunks) {
-    bytes.set(chunk, offset);
-    offset += chunk.length;
-  }
-  return bytes;
-}
-
-// The core this engine runs, compiled from the bytes of its wasm file.
-async function loadCore(simd) {
-  const wasmBinary = await download(simd ? view.dataset.core : view.dataset.coreNosimd);
-  const { default: createVelkorCore } = await (simd ? import('./velkor_core.mjs') : import('./velkor_core_nosimd.mjs'));
-  // The module gets its wasm from us. Its own locateFile would resolve the name against the
-  // module's URL, which the one-file page's data: URL cannot do.
-  return createVelkorCore({ wasmBinary, locateFile: (name) => name });
-}
-
-// The largest picture of the view's shape that the window holds, centred. Measured in device
-// pixels so that it has exactly that shape and starts on a whole pixel: every pixel of the frame is
-// then a square of the same size, kept sharp by the pixelated scaling.
-function fitView() {
-  if (!aspect) return;
-  const ratio = window.devicePixelRatio || 1;
-  const width = Math.round(window.innerWidth * ratio);
-  const height = Math.round(window.innerHeight * ratio);
-  const unit = Math.max(1, Math.min(Math.floor(width / aspect.width), Math.floor(height / aspect.height)));
-  const box = {
-    left: Math.floor((width - aspect.width * unit) / 2) / ratio,
-    top: Math.floor((height - aspect.height * unit) / 2) / ratio,
-    width: (aspect.width * unit) / ratio,
-    height: (aspect.height * unit) / ratio,
-  };
-  for (const side of ['left', 'top', 'width', 'height']) view.style[side] = `${box[side]}px`;
-  viewer?.fit(box);
-}
-
-// A move to a screen of another pixel density need not resize the window: refit then too.
-function watchDensity() {
-  matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
-    fitView();
-    watchDensity();
-  }, { once: true });
-}
-
-// The music clock in whole milliseconds, floored, as the player reports it; at the end the
-// position is the length.
-function readMusic() {
-  const length = music.lengthMs;
-  return [length, Math.min(Math.floor(music.seconds * 1000), length)];
-}
-
-// The user's decimal separator, as the browser formats numbers for them.
-function decimalSeparator() {
-  const part = new Intl.NumberFormat().formatToParts(0.5).find((p) => p.type === 'decimal');
-  return part && part.value === ',' ? ',' : '.';
-}
-
-function present() {
-  core._VelkorFrameRGBA();
-  context.putImageData(image, 0, 0);
-  velkor.frame = core._VelkorFrameCount();
-  document.body.dataset.frame = String(velkor.frame);
-  viewer?.update();
-}
-
-// Draws the core's next frame with the music clock given.
-function renderNext(length, position) {
-  velkor.length = length;
-  velkor.position = position;
-  core._VelkorSetMusic(length, position);
-  core._VelkorRenderFrame();
-}
-
-const lastFrame = () => core._VelkorLastFrameForLength(music.lengthMs);
-const frameSeconds = (frame) => core._VelkorFrameStartMs(frame) / 1000;
-
-// Shows FRAME exactly as the capture tool draws it, its countdown from its own music time: the
-// simulation is moved there (restarted from frame 1 when it lies behind) and the frame drawn.
-function showFrame(frame) {
-  core._VelkorSeek(frame);
-  renderNext(music.lengthMs, core._VelkorCapturePositionMs(frame, music.lengthMs));
-  present();
-  exact = true;
-}
-
-// The frame on the canvas is due now: the schedule and the music go on from there.
-function anchorAt(frame) {
-  anchorFrame = frame;
-  anchorTime = performance.now();
 }
 
 // Every overdue frame is drawn, one after another, and only the last is presented: late ticks
 // never skip a frame of the animation.
 function tick() {
   if (velkor.state !== 'playing' || velkor.paused) return;
+  const { frames, schedule } = demo;
   const now = performance.now();
-  let drawn = 0;
   try {
-    for (;;) {
-      const next = core._VelkorFrameCount() + 1;
-      if (anchorTime + ((next - anchorFrame) * 1000) / framesPerSecond > now) break;
-      renderNext(...readMusic());
-      ++drawn;
-    }
-    if (drawn > 0) {
-      exact = false;
-      present();
-    }
+    let drawn = 0;
+    for (; schedule.due(frames.next(), now); ++drawn) frames.renderWithMusic();
+    if (drawn > 0) frames.present();
   } catch (error) {
     console.error('velkor: a frame failed:', error);
     end('failed');
     return;
   }
   // The demo ends with its music, as the program's timer sees it: once the position is the length.
-  const [length, position] = readMusic();
+  const [length, position] = frames.readMusic();
   if (position >= length) {
     end();
     return;
@@ -219,81 +77,11 @@ function tick() {
   requestAnimationFrame(tick);
 }
 
-// What the viewer asks of the demo. Every jump shows its frame exactly; the music follows the
-// picture: from the frame's own time while playing, held there while paused.
-const player = {
-  get frame() { return velkor.frame; },
-  get paused() { return velkor.paused; },
-  get lastFrame() { return lastFrame(); },
-  get lengthMs() { return music.lengthMs; },
-  frameSeconds,
-  get canFullscreen() { return fullscreenAvailable(); },
-  get fullscreen() { return fullscreenElement() !== null; },
-
-  pause() {
-    if (velkor.state !== 'playing' || velkor.paused) return;
-    velkor.paused = true;
-    music.pause();
-    showFrame(velkor.frame);
-    music.seek(frameSeconds(velkor.frame));
-    viewer.update();
-  },
-
-  play() {
-    if (velkor.state !== 'playing' || !velkor.paused) return;
-    // A picture held at the last frame starts again from the first.
-    if (velkor.frame >= lastFrame()) showFrame(1);
-    velkor.paused = false;
-    anchorAt(velkor.frame);
-    music.play(frameSeconds(velkor.frame));
-    viewer.update();
-    requestAnimationFrame(tick);
-  },
-
-  // To FRAME, clamped to the music. Where it is the last frame, the picture holds there (playing
-  // on would end the demo at once).
-  seek(frame) {
-    if (velkor.state !== 'playing') return;
-    const target = Math.min(Math.max(Math.trunc(frame), 1), lastFrame());
-    if (target >= lastFrame() && !velkor.paused) {
-      velkor.paused = true;
-      music.pause();
-    }
-    showFrame(target);
-    if (velkor.paused) {
-      music.seek(frameSeconds(target));
-    } else {
-      anchorAt(target);
-      music.play(frameSeconds(target));
-    }
-    viewer.update();
-  },
-
-  // Resolves with the canvas's frame as a PNG, drawn exactly first if it was not.
-  pngOfFrame() {
-    if (!exact) showFrame(velkor.frame);
-    const frame = velkor.frame;
-    return new Promise((resolve, reject) => {
-      view.toBlob((blob) => (blob ? resolve({ blob, frame }) : reject(new Error('no PNG of the canvas'))), 'image/png');
-    });
-  },
-
-  async toggleFullscreen() {
-    if (fullscreenElement()) {
-      // Leaving by the viewer's own button is no end of the demo.
-      velkor.fullscreen = false;
-      exitFullscreen();
-    } else {
-      await enterFullscreen(document.documentElement);
-    }
-  },
-};
-
 function start(fullscreen, frame) {
-  question.hidden = true;
+  element('question').hidden = true;
   view.hidden = false;
-  viewer = attachViewer(player, framesPerSecond);
-  fitView();
+  viewer = attachViewer(demo.player, demo.framesPerSecond);
+  picture.fit();
   // Both the full screen and the music ride on the answer's user activation. Without a Fullscreen
   // API, or refused, the demo plays in the page, which the picture fills as in a window: the whole
   // page goes full screen, so the picture is fitted there the same way.
@@ -306,9 +94,9 @@ function start(fullscreen, frame) {
   setState('playing');
   // Frame 1 is due now; a link to a moment jumps there as a seek does (exactly, and held on the
   // last frame rather than ending at once).
-  anchorAt(1);
+  demo.schedule.anchorAt(1);
   music.play(0);
-  if (frame > 1) player.seek(frame);
+  if (frame > 1) demo.player.seek(frame);
   viewer.update();
   requestAnimationFrame(tick);
 }
@@ -320,28 +108,27 @@ function end(state = 'ended') {
   music.close();
   viewer?.detach();
   exitFullscreen();
-  context.fillStyle = '#000';
-  context.fillRect(0, 0, view.width, view.height);
+  demo.frames.clear();
 }
 
 function ask() {
   setState('question');
-  loading.hidden = true;
-  question.hidden = false;
+  element('loading').hidden = true;
+  element('question').hidden = false;
   // Read when the question is answered: a link followed meanwhile counts.
-  const linked = () => frameFromLink(location.hash, framesPerSecond);
-  document.getElementById('yes').focus();
-  document.getElementById('yes').addEventListener('click', () => start(true, linked()), { once: true });
-  document.getElementById('no').addEventListener('click', () => start(false, linked()), { once: true });
-  document.getElementById('cancel').addEventListener('click', () => {
-    question.hidden = true;
+  const linked = () => frameFromLink(location.hash, demo.framesPerSecond);
+  element('yes').focus();
+  element('yes').addEventListener('click', () => start(true, linked()), { once: true });
+  element('no').addEventListener('click', () => start(false, linked()), { once: true });
+  element('cancel').addEventListener('click', () => {
+    element('question').hidden = true;
     setState('cancelled');
   }, { once: true });
 }
 
 document.addEventListener('keydown', (event) => {
   if (event.key !== 'Escape') return;
-  if (velkor.state === 'question') document.getElementById('cancel').click();
+  if (velkor.state === 'question') element('cancel').click();
   else end();
 });
 // The browser takes Escape in full screen to leave it: leaving the full screen that Yes asked for
@@ -350,64 +137,55 @@ onFullscreenChange(() => {
   if (!fullscreenElement() && velkor.fullscreen) end();
   viewer?.update();
 });
-// Window resizes, phone rotations, zoom and full screen all arrive as resizes.
-window.addEventListener('resize', fitView);
-watchDensity();
 window.addEventListener('pagehide', () => end());
 document.addEventListener('visibilitychange', () => {
   if (document.visibilityState === 'hidden') end();
 });
 
-// What the user is told when the demo cannot start; the details go to the console.
-const Messages = {
-  noWebAssembly: 'This browser cannot run the demo: it has no WebAssembly.',
-  coreFailed: 'This browser cannot run the demo: its WebAssembly core did not start.',
-  noMusic: "I can't find my music :(",
-  noWebAudio: "This browser cannot play the demo's music: it has no Web Audio.",
-  undecodable: "The demo's music cannot be played: this browser could not decode it.",
-};
+// The demo's parts around the loaded CORE.
+function assemble(core) {
+  const framesPerSecond = core._VelkorFramesPerSecond();
+  const frames = createFrames({ core, music, frame: frameCanvas, picture, status: velkor, presented: () => viewer?.update() });
+  const schedule = createSchedule(framesPerSecond);
+  const screen = { available: fullscreenAvailable, element: fullscreenElement, enter: enterFullscreen, exit: exitFullscreen };
+  const player = createPlayer({
+    status: velkor, music, frames, schedule, screen, canvas: frameCanvas,
+    resume: () => requestAnimationFrame(tick), changed: () => viewer.update(),
+  });
+  return { framesPerSecond, frames, schedule, player };
+}
+
+// What WORK resolves with; null after showing TEXT as STATE when it fails (the details go to the
+// console, under WHAT).
+async function attempt(work, what, text, state) {
+  try {
+    return await work;
+  } catch (error) {
+    console.error(`velkor: ${what}:`, error);
+    fail(typeof text === 'function' ? text(error) : text, state);
+    return null;
+  }
+}
 
 async function main() {
-  showProgress();
+  downloads.show();
   if (!hasWebAssembly()) {
-    showMessage(Messages.noWebAssembly, 'failed');
+    fail(Messages.noWebAssembly, 'failed');
     return;
   }
   velkor.simd = hasSimd();
-  const coreLoaded = loadCore(velkor.simd);
+  const files = { simd: view.dataset.core, plain: view.dataset.coreNosimd };
+  const importCore = (simd) => (simd ? import('./velkor_core.mjs') : import('./velkor_core_nosimd.mjs'));
+  const coreLoaded = loadCore(velkor.simd, files, importCore, downloads.download);
   coreLoaded.catch(() => {});  // reported below, once the music is there
-  let bytes;
-  try {
-    bytes = await download(document.body.dataset.music);
-  } catch (error) {
-    console.error('velkor: the music file cannot be had:', error);
-    showMessage(Messages.noMusic, 'no-music');
-    return;
-  }
-  try {
-    await music.decode(bytes);
-  } catch (error) {
-    console.error('velkor: the music cannot be played:', error);
-    showMessage(error.kind === 'no-web-audio' ? Messages.noWebAudio : Messages.undecodable, 'bad-music');
-    return;
-  }
-  try {
-    core = await coreLoaded;
-  } catch (error) {
-    console.error('velkor: the core did not start:', error);
-    showMessage(Messages.coreFailed, 'failed');
-    return;
-  }
-  core._VelkorSetDecimalSeparator(decimalSeparator().charCodeAt(0));
-  view.width = core._VelkorViewWidth();
-  view.height = core._VelkorViewHeight();
-  const common = (a, b) => (b === 0 ? a : common(b, a % b));
-  const divisor = common(view.width, view.height);
-  aspect = { width: view.width / divisor, height: view.height / divisor };
-  framesPerSecond = core._VelkorFramesPerSecond();
-  image = new ImageData(new Uint8ClampedArray(core.HEAPU8.buffer, core._VelkorFrameRGBA(), view.width * view.height * 4),
-                        view.width, view.height);
-  ask();
+  const bytes = await attempt(downloads.download(document.body.dataset.music), 'the music file cannot be had',
+                              Messages.noMusic, 'no-music');
+  if (!bytes) return;
+  const decoded = await attempt(music.decode(bytes).then(() => true), 'the music cannot be played',
+                                (error) => (error.kind === 'no-web-audio' ? Messages.noWebAudio : Messages.undecodable), 'bad-music');
+  if (!decoded) return;
+  demo = await attempt(coreLoaded.then(assemble), 'the core did not start', Messages.coreFailed, 'failed');
+  if (demo) ask();
 }
 
 main();

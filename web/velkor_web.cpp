@@ -20,7 +20,7 @@
 
 namespace {
 
-// The audio element's length and position as the page last reported them.
+// The music's length and position as the page last reported them.
 class TPagePlayer final : public TMusicPosition {
  public:
   void Set(int32_t LengthMs, int32_t PositionMs) {
@@ -58,6 +58,8 @@ void ConvertPixelByPixel(uint32_t* Out) {
 
 }  // namespace
 
+// What the page calls: every function marked EMSCRIPTEN_KEEPALIVE is exported, and only those; the
+// build names none of them.
 extern "C" {
 
 // The view's size and the frame rate: the page asks for them instead of keeping copies.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The page in the three engine families, Chromium, Firefox and WebKit (web_test.sh builds the site
-# and tests the page in Chromium in depth): served and as the one file, load after load, each
+# The page in the three engine families, Chromium, Firefox and WebKit (build.web builds the site,
+# web_test.sh tests the page in Chromium in depth): served and as the one file, load after load, each
 # reaches the question, plays frames equal to the native ones at 60 a second with its music on,
 # and ends on Escape; WebKit without WebAssembly SIMD plays the same frames from the core built
 # without it; the viewer's link, pause and steps show exact frames in Firefox and WebKit. No sound
@@ -11,8 +11,7 @@
 source "$(dirname "$0")/lib.sh"
 vk_require node npm Xvfb xdpyinfo chromium firefox-esr WebKitWebDriver
 web="$VELKOR_BUILD/web"
-[ -f "$web/velkor.html" ] || fail "build the web page first (e2e.web_test builds it in $web)"
-(cd "$VELKOR_SOURCE/web" && npm ci --no-audit --no-fund --prefer-offline --loglevel=error >/dev/null)
+[ -f "$web/velkor.html" ] || fail "build the web page first (build.web builds it in $web)"
 
 vk_start_xvfb 24
 vk_serve "$web/site"

@@ -13,10 +13,6 @@ source "$(dirname "$0")/lib.sh"
 vk_require emcc node npm sox lame curl
 web="$VELKOR_BUILD/web"
 
-(cd "$VELKOR_SOURCE/web" && npm ci --no-audit --no-fund --prefer-offline --loglevel=error >/dev/null)
-started=$SECONDS
-"$VELKOR_SOURCE/web/build.sh" "$web"
-echo "web build: $((SECONDS - started)) s"
 
 # Every frame of the cycle from both cores, in parallel: each must equal the stored native frames.
 cores=(velkor_core velkor_core_nosimd)

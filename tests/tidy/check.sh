@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The machine's checks of the code's tidiness, over the C++ and shell sources of a tree:
-#   - format: every C++ file is as clang-format (.clang-format) writes it;
+#   - format: every C++ file (the web core's too) is as clang-format (.clang-format) writes it;
 #   - clang-tidy: no finding of the checks in .clang-tidy (with BUILD_DIR's compile_commands.json,
 #     or, where there is none, the plain C++20 flags);
 #   - shellcheck: no finding in any bash script.
@@ -40,7 +40,7 @@ files() {
   { git ls-files --cached --others --exclude-standard 2>/dev/null || find . -type f | sed 's|^\./||'; } |
     grep -v -e '^build' -e '/node_modules/' | sort -u
 }
-cpp_files() { files | grep -E '\.(cpp|h)$' | grep -v '^web/'; }
+cpp_files() { files | grep -E '\.(cpp|h)$'; }
 shell_files() {
   files | while read -r file; do
     [ -f "$file" ] || continue
@@ -53,9 +53,9 @@ case $mode in
   format)
     cpp_files | xargs clang-format --dry-run 2>&1 | grep -E 'warning|error' >"$findings" ;;
   clang-tidy)
-    mapfile -t sources < <(cpp_files | grep '\.cpp$')
+    # Not the web page's core: it needs emscripten's headers.
+    mapfile -t sources < <(cpp_files | grep '\.cpp$' | grep -v '^web/')
     if [ -n "$build" ] && [ -f "$build/compile_commands.json" ]; then
-      # Only the sources the build compiles: the web page's need emscripten's headers.
       run-clang-tidy -p "$build" -j "$(nproc)" -quiet "${sources[@]/#/$root/}" 2>/dev/null |
         grep -E '(warning|error):' | sort -u >"$findings"
     else

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "frame/picture_scaler.h"
@@ -18,26 +21,28 @@ constexpr auto Sharp = TScaleFilter::SharpBilinear;
 }  // namespace
 
 // The 800 x 600 picture on outputs of every shape: as large as fits with 4:3 kept, centred; an
-// exact multiple in nearest pixels, any other scale sharp bilinear from the next whole number.
+// exact multiple in nearest pixels, any other scale sharp bilinear from the next whole number. The
+// table is the page's too.
 TEST(PictureFit, FillsTheOutputKeepingTheAspect) {
-  struct TCase {
-    const char* Name;
+  std::ifstream Table(VELKOR_PICTURE_FITS);
+  ASSERT_TRUE(Table) << VELKOR_PICTURE_FITS;
+  int Cases = 0;
+  for (std::string Line; std::getline(Table, Line);) {
+    if (Line.empty() || Line[0] == '#') continue;
+    std::istringstream Fields(Line);
     TSize Output;
     TPictureFit Expected;
-  };
-  const TCase Cases[] = {
-      {"the mode itself", {800, 600}, {{0, 0, 800, 600}, 1, Nearest}},
-      {"1080p: 1.8 by the height, pillarboxed", {1920, 1080}, {{240, 0, 1680, 1080}, 2, Sharp}},
-      {"twice the mode", {1600, 1200}, {{0, 0, 1600, 1200}, 2, Nearest}},
-      {"1920 x 1200: two, pillarboxed", {1920, 1200}, {{160, 0, 1760, 1200}, 2, Nearest}},
-      {"5:4: 1.6 by the width, letterboxed", {1280, 1024}, {{0, 32, 1280, 992}, 2, Sharp}},
-      {"1366 x 768: an odd border puts the extra pixel right", {1366, 768}, {{171, 0, 1195, 768}, 2, Sharp}},
-      {"4k: 3.6", {3840, 2160}, {{480, 0, 3360, 2160}, 4, Sharp}},
-      {"three times, portrait: letterboxed", {2400, 4000}, {{0, 1100, 2400, 2900}, 3, Nearest}},
-      {"a tie rounds to even (601.5 -> 602)", {802, 1000}, {{0, 199, 802, 801}, 2, Sharp}},
-      {"smaller than the mode: plain bilinear", {640, 480}, {{0, 0, 640, 480}, 1, Sharp}},
-  };
-  for (const auto& C : Cases) EXPECT_EQ(FitPicture(TSize{800, 600}, C.Output), C.Expected) << C.Name;
+    TRect& D = Expected.Destination;
+    std::string Filter, Name;
+    Fields >> Output.Width >> Output.Height >> D.Left >> D.Top >> D.Right >> D.Bottom >> Expected.Prescale >> Filter;
+    ASSERT_TRUE(Fields) << Line;
+    std::getline(Fields >> std::ws, Name);
+    ASSERT_TRUE(Filter == "nearest" || Filter == "sharp") << Line;
+    Expected.Filter = Filter == "nearest" ? Nearest : Sharp;
+    EXPECT_EQ(FitPicture(TSize{800, 600}, Output), Expected) << Name;
+    ++Cases;
+  }
+  EXPECT_GT(Cases, 0) << "no cases in " << VELKOR_PICTURE_FITS;
 }
 
 // A part of the picture lands on the matching part of the destination, scaled with it.

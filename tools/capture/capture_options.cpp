@@ -4,6 +4,7 @@
 #include <getopt.h>
 
 #include <charconv>
+#include <iterator>
 #include <limits>
 
 #include "raster/view_size.h"
@@ -38,48 +39,92 @@ bool ParseNumber(std::string_view Text, T Minimum, T& Value) {
   return Code == std::errc() && Stop == End && !Text.empty() && Value >= Minimum;
 }
 
-// An option that takes a value (Name as the user would write it in full), with its value Text.
-bool ApplyValue(std::string_view Name, std::string_view Text, TCaptureOptions& Options, std::string& Error) {
-  const std::string Quoted = "'" + std::string(Text) + "'";
-  if (Name == "--from" || Name == "--to") {
-    int32_t Frame = 0;
-    if (!ParseNumber<int32_t>(Text, 1, Frame)) {
-      Error = "bad frame number for " + std::string(Name) + ": " + Quoted;
-      return false;
-    }
-    (Name == "--from" ? Options.From : Options.To.emplace()) = Frame;
-  } else if (Name == "--scale") {
-    int32_t Scale = 0;
-    if (!ParseNumber<int32_t>(Text, 1, Scale) || Scale > MaxOutputScale) {
-      Error = "bad scale for --scale: " + Quoted + " (1 to " + std::to_string(MaxOutputScale) + ")";
-      return false;
-    }
-    Options.Scale = Scale;
-  } else if (Name == "--fit") {
-    int32_t Width = 0, Height = 0;
-    if (!ParseTargetSize(Text, Width, Height) || !GeometryForTarget(ViewWidth, ViewHeight, Width, Height)) {
-      Error = "bad size for --fit: " + Quoted + " (720p, 1080p, 1440p, 2160p, 4k, or WIDTHxHEIGHT, even and at least " +
-              std::to_string(ViewWidth) + "x" + std::to_string(ViewHeight) + ")";
-      return false;
-    }
-    Options.Fit.emplace(Width, Height);
-  } else if (Name == "--length-ms") {
-    int64_t Length = 0;
-    if (!ParseNumber<int64_t>(Text, 0, Length) || Length > std::numeric_limits<int32_t>::max()) {
-      Error = "bad length for --length-ms: " + Quoted;
-      return false;
-    }
-    Options.LengthMs = Length;
-  } else {
-    if (Text.empty()) {
-      Error = "empty path for " + std::string(Name);
-      return false;
-    }
-    auto& Target = Name == "--png" ? Options.PngDirectory : Name == "--music" ? Options.MusicFile : Options.VideoFile;
-    Target = std::string(Text);
+bool ParseFrame(std::string_view Name, std::string_view Text, int32_t& Frame, std::string& Error) {
+  if (ParseNumber<int32_t>(Text, 1, Frame)) return true;
+  Error = "bad frame number for " + std::string(Name) + ": '" + std::string(Text) + "'";
+  return false;
+}
+
+bool ParseScale(std::string_view Text, TCaptureOptions& Options, std::string& Error) {
+  int32_t Scale = 0;
+  if (!ParseNumber<int32_t>(Text, 1, Scale) || Scale > MaxOutputScale) {
+    Error = "bad scale for --scale: '" + std::string(Text) + "' (1 to " + std::to_string(MaxOutputScale) + ")";
+    return false;
   }
+  Options.Scale = Scale;
   return true;
 }
+
+bool ParseFit(std::string_view Text, TCaptureOptions& Options, std::string& Error) {
+  int32_t Width = 0, Height = 0;
+  if (!ParseTargetSize(Text, Width, Height) || !GeometryForTarget(ViewWidth, ViewHeight, Width, Height)) {
+    Error = "bad size for --fit: '" + std::string(Text) +
+            "' (720p, 1080p, 1440p, 2160p, 4k, or WIDTHxHEIGHT, even and at least " + std::to_string(ViewWidth) + "x" +
+            std::to_string(ViewHeight) + ")";
+    return false;
+  }
+  Options.Fit.emplace(Width, Height);
+  return true;
+}
+
+bool ParseLength(std::string_view Text, TCaptureOptions& Options, std::string& Error) {
+  int64_t Length = 0;
+  if (!ParseNumber<int64_t>(Text, 0, Length) || Length > std::numeric_limits<int32_t>::max()) {
+    Error = "bad length for --length-ms: '" + std::string(Text) + "'";
+    return false;
+  }
+  Options.LengthMs = Length;
+  return true;
+}
+
+bool ParsePath(std::string_view Name, std::string_view Text, std::optional<std::string>& Path, std::string& Error) {
+  if (Text.empty()) {
+    Error = "empty path for " + std::string(Name);
+    return false;
+  }
+  Path = std::string(Text);
+  return true;
+}
+
+template <bool TCaptureOptions::*Flag>
+bool SetFlag(std::string_view /*Text*/, TCaptureOptions& Options, std::string& /*Error*/) {
+  Options.*Flag = true;
+  return true;
+}
+
+// Every long option: its name after "--", whether a value follows it, and what it sets (Text is
+// the value, empty for an option without one). The one list that getopt_long and the dispatch read.
+struct TOptionSpec {
+  const char* Name;
+  bool TakesValue;
+  bool (*Apply)(std::string_view Text, TCaptureOptions& Options, std::string& Error);
+};
+
+constexpr TOptionSpec OptionSpecs[] = {
+    {"help", false, SetFlag<&TCaptureOptions::Help>},
+    {"hash", false, SetFlag<&TCaptureOptions::Hash>},
+    {"lossless", false, SetFlag<&TCaptureOptions::Lossless>},
+    {"force", false, SetFlag<&TCaptureOptions::Force>},
+    {"keep-partial", false, SetFlag<&TCaptureOptions::KeepPartial>},
+    {"from", true,
+     [](std::string_view T, TCaptureOptions& O, std::string& E) { return ParseFrame("--from", T, O.From, E); }},
+    {"to", true,
+     [](std::string_view T, TCaptureOptions& O, std::string& E) { return ParseFrame("--to", T, O.To.emplace(), E); }},
+    {"scale", true, ParseScale},
+    {"fit", true, ParseFit},
+    {"length-ms", true, ParseLength},
+    {"png", true,
+     [](std::string_view T, TCaptureOptions& O, std::string& E) { return ParsePath("--png", T, O.PngDirectory, E); }},
+    {"music", true,
+     [](std::string_view T, TCaptureOptions& O, std::string& E) { return ParsePath("--music", T, O.MusicFile, E); }},
+    {"video", true,
+     [](std::string_view T, TCaptureOptions& O, std::string& E) { return ParsePath("--video", T, O.VideoFile, E); }},
+};
+constexpr int OptionCount = static_cast<int>(std::size(OptionSpecs));
+
+// getopt_long's code of each long option: its place in the table, past every character, so that
+// none can be taken for a short option (-h is the only one).
+constexpr int FirstCode = 256;
 
 // The rules between options, once all are read.
 bool CheckCombination(const TCaptureOptions& Options, std::string& Error) {
@@ -106,45 +151,21 @@ bool CheckCombination(const TCaptureOptions& Options, std::string& Error) {
   return true;
 }
 
-// getopt_long's codes of the long options: past every character, so that none can be taken for a
-// short option (-h is the only one).
-enum TOptionCode : int {
-  CodeHash = 256,
-  CodeLossless,
-  CodeForce,
-  CodeKeepPartial,
-  CodeFrom,  // this and every code after it takes a value
-  CodeTo,
-  CodeScale,
-  CodeFit,
-  CodeLengthMs,
-  CodePng,
-  CodeMusic,
-  CodeVideo,
-};
-
-constexpr option LongOptions[] = {
-    {"help", no_argument, nullptr, 'h'},
-    {"hash", no_argument, nullptr, CodeHash},
-    {"lossless", no_argument, nullptr, CodeLossless},
-    {"force", no_argument, nullptr, CodeForce},
-    {"keep-partial", no_argument, nullptr, CodeKeepPartial},
-    {"from", required_argument, nullptr, CodeFrom},
-    {"to", required_argument, nullptr, CodeTo},
-    {"scale", required_argument, nullptr, CodeScale},
-    {"fit", required_argument, nullptr, CodeFit},
-    {"length-ms", required_argument, nullptr, CodeLengthMs},
-    {"png", required_argument, nullptr, CodePng},
-    {"music", required_argument, nullptr, CodeMusic},
-    {"video", required_argument, nullptr, CodeVideo},
-    {nullptr, 0, nullptr, 0},
-};
+// getopt_long's table, from ours.
+std::vector<option> LongOptions() {
+  std::vector<option> Options;
+  for (int Index = 0; Index < OptionCount; ++Index) {
+    const TOptionSpec& Spec = OptionSpecs[Index];
+    Options.push_back({Spec.Name, Spec.TakesValue ? required_argument : no_argument, nullptr, FirstCode + Index});
+  }
+  Options.push_back({nullptr, 0, nullptr, 0});
+  return Options;
+}
 
 // The option's full name as the user writes it ("--from"); empty for a code of no long option.
 std::string NameOf(int Code) {
-  for (const option* Option = LongOptions; Option->name != nullptr; ++Option)
-    if (Option->val == Code) return "--" + std::string(Option->name);
-  return "";
+  return Code >= FirstCode && Code < FirstCode + OptionCount ? "--" + std::string(OptionSpecs[Code - FirstCode].Name)
+                                                             : "";
 }
 
 // What getopt_long refused ('?', or ':' for a missing value), in our words. Word is the argument
@@ -160,9 +181,9 @@ std::string Refusal(int Code, std::string_view Word) {
   const std::string_view Typed = Word.substr(2, Word.find('=') - 2);
   std::string Candidates;
   int Count = 0;
-  for (const option* Option = LongOptions; Option->name != nullptr; ++Option) {
-    if (Typed.empty() || !std::string_view(Option->name).starts_with(Typed)) continue;
-    Candidates += (Count++ == 0 ? "--" : ", --") + std::string(Option->name);
+  for (const TOptionSpec& Spec : OptionSpecs) {
+    if (Typed.empty() || !std::string_view(Spec.Name).starts_with(Typed)) continue;
+    Candidates += (Count++ == 0 ? "--" : ", --") + std::string(Spec.Name);
   }
   if (Count > 1) return "ambiguous option " + Quoted + " (" + Candidates + ")";
   return "unknown option " + Quoted + " (see --help)";
@@ -186,27 +207,20 @@ bool ParseCaptureOptions(const std::vector<std::string_view>& Arguments, TCaptur
   const int SavedOpterr = opterr;
   opterr = 0;
   optind = 0;
+  const std::vector<option> Long = LongOptions();
   bool Parsed = true;
   int Code = 0;
-  while (Parsed && (Code = getopt_long(Argc, Argv.data(), "-:h", LongOptions, nullptr)) != -1) {
-    switch (Code) {
-      case 'h': Options.Help = true; break;
-      case CodeHash: Options.Hash = true; break;
-      case CodeLossless: Options.Lossless = true; break;
-      case CodeForce: Options.Force = true; break;
-      case CodeKeepPartial: Options.KeepPartial = true; break;
-      case 1:
-        Error = "unknown option '" + std::string(optarg) + "' (see --help)";
-        Parsed = false;
-        break;
-      default:
-        if (Code >= CodeFrom) {
-          Parsed = ApplyValue(NameOf(Code), optarg, Options, Error);
-        } else {
-          Error = Refusal(Code, Words[optind - 1]);
-          Parsed = false;
-        }
-        break;
+  while (Parsed && (Code = getopt_long(Argc, Argv.data(), "-:h", Long.data(), nullptr)) != -1) {
+    if (Code == 'h') {
+      Options.Help = true;
+    } else if (Code >= FirstCode && Code < FirstCode + OptionCount) {
+      Parsed = OptionSpecs[Code - FirstCode].Apply(optarg != nullptr ? optarg : "", Options, Error);
+    } else if (Code == 1) {
+      Error = "unknown option '" + std::string(optarg) + "' (see --help)";
+      Parsed = false;
+    } else {
+      Error = Refusal(Code, Words[optind - 1]);
+      Parsed = false;
     }
   }
   // Words after "--" are no options either.

@@ -47,12 +47,12 @@ export async function waitFor(page, what, fn, arg = null, timeout = 10000) {
 export const waitForState = (page, state, timeout = 10000) =>
   waitFor(page, `the state "${state}"`, (wanted) => window.velkor && window.velkor.state === wanted, state, timeout);
 
-// Runs in the page: the frame number, its music clock and the canvas, read in one task so no frame
+// Runs in the page: the frame number, its music clock and the frame canvas, read in one task so no frame
 // can be drawn in between; the pixels' R, G, B bytes come back as base64, as the capture hashes them.
 export function readCanvas() {
   const { frame, length, position, state } = window.velkor;
-  const view = document.getElementById('view');
-  const pixels = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+  const canvas = document.getElementById('frame');
+  const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
   const rgb = new Uint8Array((pixels.length / 4) * 3);
   for (let i = 0, j = 0; i < pixels.length; i += 4, j += 3) rgb.set(pixels.subarray(i, i + 3), j);
   let text = '';

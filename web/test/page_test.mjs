@@ -17,6 +17,7 @@ import { chromium } from 'playwright-core';
 
 import { loadCore } from '../node_core.mjs';
 import { NativeFrames, Report, readCanvas, sleep } from './checks.mjs';
+import { decodePng, judgePicture } from './picture_check.mjs';
 import { ChromiumArgs, ChromiumBinary } from './engines.mjs';
 
 const [baseUrl, capture, tool, oneFile, nativeHashesFile, site] = process.argv.slice(2);
@@ -58,6 +59,12 @@ const sample = (page) => page.evaluate(() => new Promise((resolve) => requestAni
 }))));
 
 const Desktop = { viewport: { width: 1024, height: 768 } };
+// What the sharpness is judged on, and how far (of 255) the browser's bilinear filtering may stray
+// from exact weights: Chromium's come in coarse steps (up to 26 seen at an edge of full contrast),
+// where nearest pixels at these scales miss by 200 or more and bilinear without the whole-number
+// step by about 90.
+const SharpFrame = 700;
+const SharpTolerance = 32;
 const Phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 // Each page in a browser context of its own, shaped like the device.
@@ -87,67 +94,61 @@ const followed = (page, done, argument = null) => page.waitForFunction(done, arg
 const waitForState = (page, state, timeout = 10000) =>
   page.waitForFunction((wanted) => window.velkor && window.velkor.state === wanted, state, { timeout });
 
-// Where the picture lies in the window, in CSS pixels, and whether the page can scroll.
+// Where the picture lies in the window, in device pixels (as the page gives it), the window's size
+// in CSS and device pixels, and whether the page can scroll.
 const readLayout = (page) => page.evaluate(() => {
   const view = document.getElementById('view');
-  const box = view.getBoundingClientRect();
+  const [x, y, width, height] = (view.dataset.picture ?? '0 0 0 0').split(' ').map(Number);
   const root = document.scrollingElement;
+  const shown = view.getBoundingClientRect();
   return {
-    x: box.left, y: box.top, width: box.width, height: box.height,
-    windowWidth: window.innerWidth, windowHeight: window.innerHeight, ratio: window.devicePixelRatio,
+    x, y, width, height, windowWidth: window.innerWidth, windowHeight: window.innerHeight, ratio: window.devicePixelRatio,
+    canvas: [view.width, view.height], covers: shown.width === window.innerWidth && shown.height === window.innerHeight,
     scrolls: root.scrollWidth > window.innerWidth || root.scrollHeight > window.innerHeight,
-    rendering: getComputedStyle(view).imageRendering,
   };
 });
 
-// The largest picture of the view's shape (4:3) the window holds, centred, with square pixels that scale without
-// smoothing, and a page that does not scroll. Judged in device pixels, to within one.
+// The picture's width in device pixels, once the page has fitted it to WIDTH.
+const pictureWidth = (width) => Number(document.getElementById('view').dataset.picture?.split(' ')[2]) === width;
+
+// The largest picture of the view's shape (4:3) the window holds, centred, on a canvas that covers
+// the window one pixel to a device pixel, and a page that does not scroll. Judged in device pixels,
+// to within one.
 async function checkPicture(page, label) {
   const seen = await readLayout(page);
-  const [x, y, width, height, windowWidth, windowHeight] =
-    [seen.x, seen.y, seen.width, seen.height, seen.windowWidth, seen.windowHeight].map((value) => value * seen.ratio);
+  const { x, y, width, height } = seen;
+  const [windowWidth, windowHeight] = seen.canvas;
   const near = (a, b) => Math.abs(a - b) <= 1;
+  const whole = near(windowWidth, seen.windowWidth * seen.ratio) && near(windowHeight, seen.windowHeight * seen.ratio);
   const square = near(width * aspect.height, height * aspect.width) || near((width * aspect.height) / aspect.width, height);
-  const inside = x > -1 && y > -1 && x + width < windowWidth + 1 && y + height < windowHeight + 1;
+  const inside = x >= 0 && y >= 0 && x + width <= windowWidth && y + height <= windowHeight;
   const largest = windowWidth - width < aspect.width + 1 || windowHeight - height < aspect.height + 1;
   const centred = near(x, windowWidth - x - width) && near(y, windowHeight - y - height);
-  check(square && inside && largest && centred && !seen.scrolls && seen.rendering === 'pixelated',
-        `${label}: the picture is the largest 4:3 that fits, centred, pixelated, and the page does not scroll ` +
+  check(whole && seen.covers && square && inside && largest && centred && !seen.scrolls,
+        `${label}: the picture is the largest 4:3 that fits, centred, and the page does not scroll ` +
         `(${JSON.stringify(seen)})`);
   return seen;
 }
 
-// A screenshot of the page as raw RGB bytes (ImageMagick decodes the PNG).
-async function screenshot(page) {
-  const png = await page.screenshot();
-  return execFileSync('convert', ['png:-', '-depth', '8', 'rgb:-'], { input: png, maxBuffer: 1 << 26 });
-}
-
-// In a window that holds the picture exactly twice over: every frame pixel is a 2 x 2 block of one
-// colour on the screen (no smoothing), the picture is not blank, and the bars beside it are black.
-async function checkSharpAtTwice(page, label) {
+// The window at device pixels while paused (the controls hidden): the frame on the canvas as the
+// sharp rule scales it into the picture's box, and black around it. Off by at most TOLERANCE in any
+// channel where the scale is not whole (the browser's bilinear weights are not exact), and exact
+// where it is.
+async function checkSharp(page, label, tolerance) {
+  await page.evaluate(() => new Promise((resolve) => {
+    document.getElementById('controls').style.visibility = 'hidden';
+    requestAnimationFrame(() => requestAnimationFrame(resolve));
+  }));
   const seen = await readLayout(page);
-  const { windowWidth, windowHeight } = seen;
-  const rgb = await screenshot(page);
-  const at = (x, y) => rgb.readUIntBE((y * windowWidth + x) * 3, 3);
-  let blurred = 0;
-  let lit = 0;
-  let barsLit = 0;
-  for (let y = 0; y < windowHeight; ++y) {
-    for (let x = 0; x < windowWidth; ++x) {
-      if (x < seen.x || x >= seen.x + seen.width || y < seen.y || y >= seen.y + seen.height) barsLit += at(x, y) !== 0;
-    }
-  }
-  for (let y = seen.y; y < seen.y + seen.height; y += 2) {
-    for (let x = seen.x; x < seen.x + seen.width; x += 2) {
-      const colour = at(x, y);
-      lit += colour !== 0;
-      if (at(x + 1, y) !== colour || at(x, y + 1) !== colour || at(x + 1, y + 1) !== colour) ++blurred;
-    }
-  }
-  check(seen.width === 2 * view.width && seen.height === 2 * view.height && blurred === 0 && lit > 1000 && barsLit === 0,
-        `${label}: at twice the size every pixel is a sharp 2 x 2 square (${blurred} blurred of ${view.width * view.height}, ` +
-        `${lit} lit) and the bars are black (${barsLit} lit pixels)`);
+  const frame = await page.evaluate(readCanvas);
+  const screen = decodePng(await page.screenshot());
+  await page.evaluate(() => { document.getElementById('controls').style.visibility = ''; });
+  const box = { left: seen.x, top: seen.y, width: seen.width, height: seen.height };
+  const verdict = judgePicture(screen, { ...view, rgb: Buffer.from(frame.rgb, 'base64') }, box);
+  check(verdict.barsLit === 0 && (verdict.whole ? verdict.differing === 0 : verdict.worst <= tolerance),
+        `${label}: the ${box.width} x ${box.height} picture on the ${screen.width} x ${screen.height} screen is the ` +
+        `frame scaled ${verdict.whole ? `exactly ${verdict.prescale} times` : `up ${verdict.prescale} times, then smoothly down`} ` +
+        `(${verdict.differing} pixels differ, by at most ${verdict.worst.toFixed(1)}), the bars black (${verdict.barsLit} lit)`);
 }
 
 // What the loading display showed, recorded by the page itself from its first script on.
@@ -200,7 +201,7 @@ try {
     await checkPicture(page, 'a 1024 x 768 window');
     await compareWithNative(page, 'windowed');
 
-    // The clock against the music: 60 frames (the core's rate) for each second the audio element has played. The
+    // The clock against the music: 60 frames (the core's rate) for each second the music has played. The
     // test's own animation-frame loop records how many frames each display refresh brought.
     await page.evaluate(() => {
       window.steps = [];
@@ -243,9 +244,8 @@ try {
 
     // A large, wide window: the picture follows, twice the size, between black bars.
     await page.setViewportSize({ width: 1920, height: 1200 });
-    await followed(page, (width) => document.getElementById('view').getBoundingClientRect().width === width, 2 * view.width);
+    await followed(page, pictureWidth, 2 * view.width);
     await checkPicture(page, 'resized to 1920 x 1200');
-    await checkSharpAtTwice(page, 'resized to 1920 x 1200');
     await compareWithNative(page, 'large window');
 
     await page.keyboard.press('Escape');
@@ -280,10 +280,29 @@ try {
     await checkPicture(page, 'phone, portrait');
     await compareWithNative(page, 'phone, portrait');
     await page.setViewportSize({ width: 844, height: 390 });
-    await followed(page, () => document.getElementById('view').getBoundingClientRect().height > 389);
+    await followed(page, pictureWidth, 520 * 3);
     await checkPicture(page, 'phone, landscape');
     await compareWithNative(page, 'phone, landscape');
     check(await page.evaluate(() => window.velkor.state === 'playing'), 'the demo plays on through the turn');
+    await closePage(page);
+  }
+
+  // Sharp at any device scale: windows that hold the picture a whole number of times and others,
+  // at the pixel ratios of desktops, laptops and phones. Paused on a frame of lines and lettering.
+  const Screens = [
+    [1, 1920, 1200], [1, 1366, 768], [1, 1920, 1080], [1.25, 1366, 768], [1.5, 1280, 720], [2, 800, 600],
+    [2.625, 412, 915], [3, 390, 844],
+  ];
+  for (const [ratio, width, height] of Screens) {
+    const label = `${width} x ${height} at ${ratio} device pixels a pixel`;
+    const page = await openPage(served('play'), { viewport: { width, height }, deviceScaleFactor: ratio });
+    await page.goto(`${served('play')}#frame=${SharpFrame}`);
+    await waitForState(page, 'question');
+    await page.click('#no');
+    await page.waitForFunction((frame) => window.velkor.frame >= frame, SharpFrame);
+    await page.keyboard.press('Space');
+    await checkPicture(page, label);
+    await checkSharp(page, label, SharpTolerance);
     await closePage(page);
   }
 

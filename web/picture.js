@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+// How the frame is shown at any window size and device scale, by the rule the program's full
+// screen follows: the largest picture of the frame's shape that the window holds, in device
+// pixels, centred on black. At a whole-number scale every frame pixel is an exact square of device
+// pixels; at any other scale the frame is scaled up by the next whole number with nearest pixels,
+// then smoothly down to the picture's size ("sharp bilinear"): every frame pixel is the same size
+// and an edge is soft over at most one device pixel. The shown canvas holds exactly the device
+// pixels it covers, so the browser only copies it; the frame itself stays on its own canvas.
+
+// Nearest, ties to even, as the program rounds.
+function roundEven(value) {
+  const floor = Math.floor(value);
+  const fraction = value - floor;
+  if (fraction !== 0.5) return Math.round(value);
+  return floor % 2 === 0 ? floor : floor + 1;
+}
+
+// Where a PICTURE (width, height) goes on an OUTPUT (width, height): { left, top, width, height }
+// on the output, the whole number it is first scaled by, and whether it is then smoothed.
+export function fitPicture(picture, output) {
+  let { width, height } = output;
+  // Cross-multiplied, so that an output of the picture's shape compares exactly.
+  if (output.width * picture.height > output.height * picture.width) {
+    width = roundEven((output.height * picture.width) / picture.height);
+  } else {
+    height = roundEven((output.width * picture.height) / picture.width);
+  }
+  const fit = {
+    left: Math.trunc((output.width - width) / 2), top: Math.trunc((output.height - height) / 2),
+    width, height, prescale: 1, smooth: true,
+  };
+  if (width % picture.width === 0 && height === (width / picture.width) * picture.height && width >= picture.width) {
+    fit.prescale = width / picture.width;
+    fit.smooth = false;
+  } else {
+    fit.prescale = Math.max(1, Math.ceil(width / picture.width), Math.ceil(height / picture.height));
+  }
+  return fit;
+}
+
+// Shows what FRAME (a canvas holding the frame) holds on VIEW (the canvas the user sees, laid over
+// the whole window), fitted to it: from the first fit() on, again whenever the canvas changes size
+// in device pixels, when FITTED(box) is told the picture's new box in CSS pixels. draw() after every
+// change of the frame. VIEW's data-picture gives the picture's box in device pixels ("left top
+// width height").
+export function createPicture(view, frame, fitted) {
+  const context = view.getContext('2d', { alpha: false });
+  const prescaled = document.createElement('canvas');
+  const prescaledContext = prescaled.getContext('2d', { alpha: false });
+  // The canvas's size in device pixels as the engine lays it out, where it says, and the picture's
+  // place on it.
+  let laidOut = null;
+  let fit = null;
+
+  // The CSS size times the pixel ratio, unless the engine's own count (exact where that product is
+  // not whole) is within a pixel of it: an emulated pixel ratio is not always in the engine's count.
+  function outputSize(ratio) {
+    const size = { width: Math.round(view.clientWidth * ratio), height: Math.round(view.clientHeight * ratio) };
+    const near = laidOut && Math.abs(laidOut.width - size.width) <= 1 && Math.abs(laidOut.height - size.height) <= 1;
+    return near ? laidOut : size;
+  }
+
+  const picture = {
+    fit() {
+      const ratio = window.devicePixelRatio || 1;
+      const size = outputSize(ratio);
+      fit = fitPicture({ width: frame.width, height: frame.height }, size);
+      // A new size clears the canvas to black, the bars included.
+      view.width = size.width;
+      view.height = size.height;
+      prescaled.width = fit.smooth ? frame.width * fit.prescale : 0;
+      prescaled.height = fit.smooth ? frame.height * fit.prescale : 0;
+      view.dataset.picture = `${fit.left} ${fit.top} ${fit.width} ${fit.height}`;
+      picture.draw();
+      fitted({ left: fit.left / ratio, top: fit.top / ratio, width: fit.width / ratio, height: fit.height / ratio });
+    },
+
+    draw() {
+      if (!fit) return;
+      if (!fit.smooth) {
+        context.imageSmoothingEnabled = false;
+        context.drawImage(frame, fit.left, fit.top, fit.width, fit.height);
+        return;
+      }
+      prescaledContext.imageSmoothingEnabled = false;
+      prescaledContext.drawImage(frame, 0, 0, prescaled.width, prescaled.height);
+      context.imageSmoothingEnabled = true;
+      context.imageSmoothingQuality = 'low';
+      context.drawImage(prescaled, fit.left, fit.top, fit.width, fit.height);
+    },
+  };
+
+  // Window resizes, phone rotations, zoom, full screen and (where the engine reports the device
+  // pixel box) a move to a screen of another density all change the canvas's size.
+  const refit = () => {
+    if (fit) picture.fit();
+  };
+  new ResizeObserver(([entry]) => {
+    const box = entry.devicePixelContentBoxSize?.[0];
+    laidOut = box ? { width: box.inlineSize, height: box.blockSize } : null;
+    refit();
+  }).observe(view, { box: 'devicePixelContentBoxSize' in ResizeObserverEntry.prototype ? 'device-pixel-content-box' : 'content-box' });
+  const watchDensity = () => {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+      refit();
+      watchDensity();
+    }, { once: true });
+  };
+  watchDensity();
+  return picture;
+}
