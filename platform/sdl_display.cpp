@@ -125,11 +125,26 @@ void TPrimarySurface::FillColor(uint32_t Color) {
   SDL_UpdateWindowSurface(Window_.Handle());
 }
 
+bool TPrimarySurface::PresentOnGpu(TSize Mode, int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) {
+  // Every frame the program shows is whole; anything else is for the software path.
+  if (X != 0 || Y != 0 || R != TRect{0, 0, Mode.Width, Mode.Height} || Source.Width != Mode.Width ||
+      Source.Height != Mode.Height)
+    return false;
+  if (!GpuTried_) {
+    GpuTried_ = true;
+    SDL_Renderer* Renderer = SDL_GetRenderer(Window_.Handle());
+    if (IsHardwareRenderer(Renderer)) Gpu_ = std::make_unique<TGpuScreen>(Renderer);
+  }
+  if (Gpu_ && !Gpu_->Present(Source, Mode)) Gpu_.reset();  // the software path from then on
+  return Gpu_ != nullptr;
+}
+
 void TPrimarySurface::BltFast(int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) {
   SDL_Surface* Surface = SDL_GetWindowSurface(Window_.Handle());
   if (!Surface) return;
   const TSize Mode = Window_.FullscreenMode();
   if (Mode.Width > 0 && (Surface->w != Mode.Width || Surface->h != Mode.Height)) {
+    if (PresentOnGpu(Mode, X, Y, Source, R)) return;
     const TChangedArea Changed = Scaled_.BltFast(*Surface, Mode, X, Y, Source, R);
     const SDL_Rect Updated{Changed.X, Changed.Y, Changed.Width, Changed.Height};
     if (Changed.Width > 0) SDL_UpdateWindowSurfaceRects(Window_.Handle(), &Updated, 1);

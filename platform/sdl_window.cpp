@@ -94,14 +94,13 @@ TModalResult MessageBox(const TWindow* Owner, const std::string& Text, const std
   if (!Question && Caption != ProgramName)
     std::fprintf(stderr, "%s: %s: %s\n", ProgramName, Caption.c_str(), Text.c_str());
   int ButtonId = -1;
-  // Now and then SDL's first attempt takes a path that fails (a desktop dialog helper that is not
-  // installed) before drawing the box itself; a second attempt draws it.
-  int Shown = -1;
+  // SDL draws the box itself on an X display. For a window of its Wayland driver it can only ask the
+  // desktop's dialog helper (zenity), which not every Wayland session has: the box then fails at
+  // once, and without an owner SDL draws it on the session's X display (Xwayland) instead.
   BeginMessageBox();
-  for (int Attempt = 0; Attempt < 3 && Shown < 0 && !TerminationRequested(); ++Attempt) {
-    // Without an owner SDL may also draw the box itself on an X display, where a Wayland session
-    // lacks the dialog helper (zenity).
-    if (Attempt == 2) Box.window = nullptr;
+  int Shown = SDL_ShowMessageBox(&Box, &ButtonId);
+  if (Shown < 0 && Box.window && WindowSystem() == TWindowSystem::Wayland && !TerminationRequested()) {
+    Box.window = nullptr;
     Shown = SDL_ShowMessageBox(&Box, &ButtonId);
   }
   EndMessageBox();

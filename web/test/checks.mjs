@@ -44,6 +44,14 @@ export async function waitFor(page, what, fn, arg = null, timeout = 10000) {
   }
 }
 
+// The frame on the canvas, where the music is (s) and whether it is heard, and the page's clock
+// (s), read together in an animation frame of the page, whose own callback has drawn every frame
+// due by then.
+export const sample = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve({
+  frame: window.velkor.frame, music: window.velkor.musicSeconds, audible: window.velkor.musicAudible,
+  now: performance.now() / 1000,
+}))));
+
 export const waitForState = (page, state, timeout = 10000) =>
   waitFor(page, `the state "${state}"`, (wanted) => window.velkor && window.velkor.state === wanted, state, timeout);
 

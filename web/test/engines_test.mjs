@@ -13,7 +13,7 @@
 import { pathToFileURL } from 'node:url';
 
 import { loadCore } from '../node_core.mjs';
-import { NativeFrames, Report, sleep, waitFor, waitForState } from './checks.mjs';
+import { NativeFrames, Report, sample, sleep, waitFor, waitForState } from './checks.mjs';
 import { openChromium, openFirefox, openWebKit } from './engines.mjs';
 
 const [servedUrl, oneFile, capture, tool, site, loadsText] = process.argv.slice(2);
@@ -26,13 +26,6 @@ const core = await loadCore(site);
 const framesPerSecond = core._VelkorFramesPerSecond();
 const report = new Report();
 const native = new NativeFrames(capture, tool, core);
-
-// The frame on the canvas, where the music is and the page's clock, read together in an animation
-// frame of the page (whose own callback has drawn every frame due by then).
-const sample = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve({
-  frame: window.velkor.frame, music: window.velkor.musicSeconds, audible: window.velkor.musicAudible,
-  now: performance.now() / 1000,
-}))));
 
 const urls = { served: servedUrl, 'one file': pathToFileURL(oneFile).href };
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Drives the web page in Debian's headless chromium the way a person does (clicks, taps, Escape,
 // resizes) and compares what the canvas shows with what the native capture tool renders for the
-// same frame: in a window, in a large window, on a phone-sized touch screen, in full screen, and
-// the one-file page opened from the disk with no network.
+// same frame: in a window, in a large window, on a phone-sized touch screen, in full screen, sharp
+// at device pixel ratios from 1 to 3, and the one-file page opened from the disk with no network.
 // Usage: node page_test.mjs BASE_URL CAPTURE_BINARY E2E_TOOL ONE_FILE NATIVE_HASHES SITE_DIR
-// BASE_URL serves three copies of the page: play/ (twenty seconds of music), short/ (a second and a
-// half) and silent/ (no music file). ONE_FILE is the one-file page, alone in its folder;
+// BASE_URL serves five copies of the page: full/ (the whole tune), play/ (twenty seconds of music),
+// short/ (a second and a half), silent/ (no music file) and garbled/ (a music file that is no MP3). ONE_FILE is the one-file page, alone in its folder;
 // NATIVE_HASHES the stored "N hash" lines for frames 1 to 3000 with a 150 s countdown; SITE_DIR the
 // built site, whose core (loaded in node) gives the frame rate and the capture's music clock.
 import { execFileSync } from 'node:child_process';
@@ -16,7 +16,7 @@ import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
 import { loadCore } from '../node_core.mjs';
-import { NativeFrames, Report, readCanvas, sleep } from './checks.mjs';
+import { NativeFrames, Report, readCanvas, sample, sleep, waitForState } from './checks.mjs';
 import { decodePng, judgePicture } from './picture_check.mjs';
 import { ChromiumArgs, ChromiumBinary } from './engines.mjs';
 
@@ -52,11 +52,6 @@ async function exactFrame(page, label, frame) {
 
 const controlsShown = (page) => page.evaluate(() => document.getElementById('controls').dataset.shown === 'true');
 
-// The frame number, the music's time and the page's clock, read in an animation frame: the page's
-// own callback of that display refresh has already drawn every frame then due.
-const sample = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve({
-  frame: window.velkor.frame, time: window.velkor.musicSeconds, now: performance.now(),
-}))));
 
 const Desktop = { viewport: { width: 1024, height: 768 } };
 // What the sharpness is judged on, and how far (of 255) the browser's bilinear filtering may stray
@@ -91,8 +86,6 @@ async function openServed(folder, state, device = Desktop) {
 // Gives the page a moment to follow a resize; whether it did is for checkPicture to say.
 const followed = (page, done, argument = null) => page.waitForFunction(done, argument, { timeout: 3000 }).catch(() => {});
 
-const waitForState = (page, state, timeout = 10000) =>
-  page.waitForFunction((wanted) => window.velkor && window.velkor.state === wanted, state, { timeout });
 
 // Where the picture lies in the window, in device pixels (as the page gives it), the window's size
 // in CSS and device pixels, and whether the page can scroll.
@@ -217,10 +210,10 @@ try {
     await sleep(3000);
     const second = await sample(page);
     const frames = second.frame - first.frame;
-    const expected = (second.time - first.time) * framesPerSecond;
-    check(second.time > first.time + 2.5, `the music plays (${first.time.toFixed(3)} s to ${second.time.toFixed(3)} s)`);
+    const expected = (second.music - first.music) * framesPerSecond;
+    check(second.music > first.music + 2.5, `the music plays (${first.music.toFixed(3)} s to ${second.music.toFixed(3)} s)`);
     check(Math.abs(frames - expected) <= 2,
-          `${frames} frames in ${(second.time - first.time).toFixed(3)} s of music (${expected.toFixed(1)} expected)`);
+          `${frames} frames in ${(second.music - first.music).toFixed(3)} s of music (${expected.toFixed(1)} expected)`);
     const steps = await page.evaluate(() => window.steps);
     const histogram = {};
     for (const step of steps) histogram[step] = (histogram[step] || 0) + 1;
@@ -236,9 +229,9 @@ try {
     });
     await sleep(200);
     const caughtUp = await sample(page);
-    const scheduled = ((caughtUp.now - before.now) * framesPerSecond) / 1000;
+    const scheduled = (caughtUp.now - before.now) * framesPerSecond;
     check(Math.abs(caughtUp.frame - before.frame - scheduled) <= 2,
-          `after a 500 ms stall, ${caughtUp.frame - before.frame} frames in ${(caughtUp.now - before.now).toFixed(0)} ms ` +
+          `after a 500 ms stall, ${caughtUp.frame - before.frame} frames in ${((caughtUp.now - before.now) * 1000).toFixed(0)} ms ` +
           `(${scheduled.toFixed(1)} scheduled)`);
     await compareWithNative(page, 'after the stall');
 
