@@ -8,33 +8,6 @@
 namespace {
 
 constexpr uint32_t WeightOne = 256;
-// Runs of at most this many output pixels are written in one go (scales up to 4).
-constexpr int32_t ShortRun = 4;
-
-// A and B mixed, B by Weight / 256, each byte on its own and rounded: two bytes at a time, each in
-// a 16-bit lane that cannot overflow (255 * 256 + 128 < 65536).
-inline uint32_t Mix(uint32_t A, uint32_t B, uint32_t Weight) {
-  const uint32_t Rest = WeightOne - Weight;
-  const uint32_t Even = (((A & 0xFF00FFu) * Rest + (B & 0xFF00FFu) * Weight + 0x800080u) >> 8) & 0xFF00FFu;
-  const uint32_t Odd = ((A >> 8 & 0xFF00FFu) * Rest + (B >> 8 & 0xFF00FFu) * Weight + 0x800080u) & 0xFF00FF00u;
-  return Even | Odd;
-}
-
-// Two rows mixed, B by Weight / 256, byte by byte: written over bytes, so that the compiler
-// vectorizes it with 16-bit multiplies on any x86-64 (and NEON, and WebAssembly SIMD); the same
-// rounding as Mix.
-void MixRows(const uint32_t* A, const uint32_t* B, uint32_t Weight, uint32_t* Out, int32_t Pixels) {
-  const auto* ABytes = reinterpret_cast<const uint8_t*>(A);
-  const auto* BBytes = reinterpret_cast<const uint8_t*>(B);
-  auto* OutBytes = reinterpret_cast<uint8_t*>(Out);
-  const auto Rest = static_cast<uint16_t>(WeightOne - Weight), Mixed = static_cast<uint16_t>(Weight);
-  const int32_t Bytes = Pixels * 4;
-  for (int32_t I = 0; I < Bytes; ++I) {
-    // Kept to 16 bits, as the vector lanes are.
-    const auto Sum = static_cast<uint16_t>(ABytes[I] * Rest + BBytes[I] * Mixed + 128);
-    OutBytes[I] = static_cast<uint8_t>(Sum >> 8);
-  }
-}
 
 }  // namespace
 
@@ -68,44 +41,27 @@ std::vector<TPictureScaler::TTap> TPictureScaler::Taps(int32_t Picture, int32_t 
   return Taps;
 }
 
-TPictureScaler::TPictureScaler(TSize Picture, const TPictureFit& Fit) : Fit_(Fit) {
-  const TRect& D = Fit.Destination;
-  Rows_ = Taps(Picture.Height, D.Bottom - D.Top, Fit.Prescale);
-  for (const TTap& Tap : Taps(Picture.Width, D.Right - D.Left, Fit.Prescale)) {
-    if (!ColumnRuns_.empty() && ColumnRuns_.back().Tap == Tap)
-      ++ColumnRuns_.back().Count;
-    else
-      ColumnRuns_.push_back(TRun{Tap, 1});
-    ++Width_;
-  }
-  for (auto& Row : Across_) Row.resize(static_cast<size_t>(Width_ + ShortRun - 1));
+TPictureScaler::TPictureScaler(TSize Picture, const TPictureFit& Fit)
+    : Fit_(Fit),
+      Rows_(Taps(Picture.Height, Fit.Destination.Bottom - Fit.Destination.Top, Fit.Prescale)),
+      Columns_(Taps(Picture.Width, Fit.Destination.Right - Fit.Destination.Left, Fit.Prescale), Picture.Width) {
+  for (auto& Row : Across_) Row.resize(static_cast<size_t>(Columns_.OutputRoom()));
 }
 
 const uint32_t* TPictureScaler::ScaledRow(const uint32_t* SourceRow, int32_t Row) {
   const int Slot = Row & 1;
   uint32_t* Out = Across_[Slot].data();
-  if (AcrossRow_[Slot] == Row) return Out;
-  uint32_t* At = Out;
-  for (const TRun& Run : ColumnRuns_) {
-    const uint32_t Pixel = SourceRow[Run.Tap.First];
-    const uint32_t Value = Run.Tap.Weight == 0 ? Pixel : Mix(Pixel, SourceRow[Run.Tap.First + 1], Run.Tap.Weight);
-    if (Run.Count <= ShortRun) {
-      // Up to four at once, without a loop: what lies past the run is written over by the next
-      // (the row has room for the last run's excess).
-      At[0] = At[1] = At[2] = At[3] = Value;
-    } else {
-      for (int32_t I = 0; I < Run.Count; ++I) At[I] = Value;
-    }
-    At += Run.Count;
+  if (AcrossRow_[Slot] != Row) {
+    Columns_.Scale(SourceRow, Out);
+    AcrossRow_[Slot] = Row;
   }
-  AcrossRow_[Slot] = Row;
   return Out;
 }
 
 void TPictureScaler::Scale(const uint32_t* Source, int32_t SourcePitchBytes, uint32_t* Output,
                            int32_t OutputPitchBytes) {
   const TRect& D = Fit_.Destination;
-  const int32_t Width = Width_;
+  const int32_t Width = Columns_.Width();
   if (Width == 0) return;
   // The source may be another frame's pixels in the same buffer: scaled rows are kept per frame only.
   AcrossRow_[0] = AcrossRow_[1] = -1;
@@ -113,24 +69,26 @@ void TPictureScaler::Scale(const uint32_t* Source, int32_t SourcePitchBytes, uin
     return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(Source) +
                                              static_cast<ptrdiff_t>(Row) * SourcePitchBytes);
   };
-  const uint32_t* Previous = nullptr;
+  const uint32_t* Previous = nullptr;  // the scaled row the output row above was made from
+  const uint32_t* PreviousBelow = nullptr;
   TTap PreviousTap{-1, 0};
   for (int32_t V = 0; V < static_cast<int32_t>(Rows_.size()); ++V) {
     uint32_t* Out = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(Output) +
                                                 static_cast<ptrdiff_t>(D.Top + V) * OutputPitchBytes) +
                     D.Left;
     const TTap Tap = Rows_[static_cast<size_t>(V)];
-    if (Tap == PreviousTap && Previous) {
-      // Within a picture row: the output row above, again.
-      std::memcpy(Out, Previous, static_cast<size_t>(Width) * 4);
-    } else if (Tap.Weight == 0) {
-      std::memcpy(Out, ScaledRow(SourceRow(Tap.First), Tap.First), static_cast<size_t>(Width) * 4);
+    // Within a picture row the output row above comes again, made again from the rows it was
+    // made from (the output is not read back).
+    const uint32_t* Above = Tap == PreviousTap ? Previous : ScaledRow(SourceRow(Tap.First), Tap.First);
+    if (Tap.Weight == 0) {
+      CopyRow(Above, Out, Width);
     } else {
-      const uint32_t* Above = ScaledRow(SourceRow(Tap.First), Tap.First);
-      const uint32_t* Below = ScaledRow(SourceRow(Tap.First + 1), Tap.First + 1);
-      MixRows(Above, Below, Tap.Weight, Out, Width);
+      const uint32_t* Below = Tap == PreviousTap ? PreviousBelow : ScaledRow(SourceRow(Tap.First + 1), Tap.First + 1);
+      BlendRows(Above, Below, Tap.Weight, Out, Width);
+      PreviousBelow = Below;
     }
-    Previous = Out;
+    Previous = Above;
     PreviousTap = Tap;
   }
+  FinishRows();
 }

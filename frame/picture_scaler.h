@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The picture scaled onto an output as FitPicture says, in software and near the cost of writing
 // the output once: the taps of every output column and row are worked out once per geometry; per
-// frame each source row is scaled across once (into a row of its own) and each output row is then
-// a copy of such a row or, at an edge between two picture rows, a blend of two. Only the
+// frame each source row is scaled across once (TRowScaler, into a row of its own) and each output
+// row is then a copy of such a row or, at an edge between two picture rows, a blend of two. Only the
 // destination is written; the border is the caller's. Pixels are 32-bit words whose four bytes are
 // scaled each on its own (any channel order), in fixed point, so every machine gives the same
 // output. Nothing is allocated per frame.
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/picture_fit.h"
+#include "frame/row_scaler.h"
 
 class TPictureScaler {
  public:
@@ -22,11 +23,7 @@ class TPictureScaler {
 
   // One output column's or row's source: the picture's pixel First, blended with First + 1 by
   // Weight / 256 (0: First alone).
-  struct TTap {
-    int32_t First = 0;
-    uint32_t Weight = 0;
-    friend bool operator==(const TTap&, const TTap&) = default;
-  };
+  using TTap = TRowScaler::TTap;
   // The taps of an axis of Picture pixels shown over Destination pixels, scaled up by Prescale first.
   static std::vector<TTap> Taps(int32_t Picture, int32_t Destination, int32_t Prescale);
 
@@ -35,14 +32,7 @@ class TPictureScaler {
 
   TPictureFit Fit_;
   std::vector<TTap> Rows_;
-  // The columns' taps run-length coded: Count output pixels in a row of the same tap, which along a
-  // row is a picture pixel shown whole over a few output pixels, then the one mixed with the next.
-  struct TRun {
-    TTap Tap;
-    int32_t Count = 0;
-  };
-  std::vector<TRun> ColumnRuns_;
-  int32_t Width_ = 0;
+  TRowScaler Columns_;
   // Two source rows scaled across: an edge between rows blends a row and the next.
   std::vector<uint32_t> Across_[2];
   int32_t AcrossRow_[2] = {-1, -1};

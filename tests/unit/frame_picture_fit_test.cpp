@@ -164,3 +164,33 @@ TEST(PictureScaler, AnEdgeIsSoftOverOneOutputPixelAtMost) {
     }
   }
 }
+
+// A row scaled eight pixels at a time (where the processor allows) gives the bytes of the same row
+// scaled one run at a time, at every width the fitting rule makes of 800 pixels.
+TEST(RowScaler, EightAtATimeGivesTheBytesOfOneAtATime) {
+  const std::vector<uint32_t> Row = TestPicture(800, 1);
+  for (const int32_t Width : {640, 800, 1024, 1082, 1170, 1280, 1440, 1600, 2880, 3000}) {
+    const int32_t Prescale = std::max(1, (Width + 799) / 800);
+    const auto Taps = TPictureScaler::Taps(800, Width, Prescale);
+    const TRowScaler Fast(Taps, 800), Plain(Taps, 800, false);
+    std::vector<uint32_t> FastRow(static_cast<size_t>(Fast.OutputRoom())), PlainRow(FastRow.size());
+    Fast.Scale(Row.data(), FastRow.data());
+    Plain.Scale(Row.data(), PlainRow.data());
+    EXPECT_TRUE(std::equal(FastRow.begin(), FastRow.begin() + Width, PlainRow.begin())) << Width << " wide";
+  }
+}
+
+// Rows blended (eight pixels at a time where the processor allows) byte by byte, rounded, at weights
+// from the least to the most and over lengths that leave a remainder.
+TEST(RowScaler, BlendsRowsByteByByte) {
+  const std::vector<uint32_t> Above = TestPicture(37, 1), Below = TestPicture(37, 2);
+  for (const uint32_t Weight : {1u, 77u, 128u, 200u, 255u}) {
+    std::vector<uint32_t> Out(Above.size());
+    BlendRows(Above.data(), Below.data() + 37, Weight, Out.data(), 37);
+    for (size_t X = 0; X < Out.size(); ++X)
+      for (int Shift = 0; Shift < 32; Shift += 8) {
+        const uint32_t A = Above[X] >> Shift & 0xFF, B = Below[37 + X] >> Shift & 0xFF;
+        ASSERT_EQ(Out[X] >> Shift & 0xFF, (A * (256 - Weight) + B * Weight + 128) >> 8) << Weight << " at " << X;
+      }
+  }
+}

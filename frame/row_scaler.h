@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// One picture row scaled across to an output row by its columns' taps (TPictureScaler's first
+// step, once per picture row): output pixel X is the picture's pixel First, blended with First + 1
+// by Weight / 256, each byte on its own and rounded. Where the processor has AVX2 and the row is
+// not made narrower, eight output pixels are made at a time (their sources gathered by one
+// permutation of eight neighbouring pixels); elsewhere one at a time, run by run. Both give the same
+// bytes. Nothing is allocated per row.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class TRowScaler {
+ public:
+  struct TTap {
+    int32_t First = 0;
+    uint32_t Weight = 0;  // of First + 1, in 256ths; 0: First alone
+    friend bool operator==(const TTap&, const TTap&) = default;
+  };
+
+  // Taps: one per output pixel, of a row of SourceWidth pixels. Vectors: whether the eight-at-a-time
+  // way may be taken (the tests compare both ways).
+  TRowScaler(const std::vector<TTap>& Taps, int32_t SourceWidth, bool Vectors = true);
+
+  int32_t Width() const { return Width_; }
+  // Output has room for this many pixels: a few past Width() may be written over.
+  int32_t OutputRoom() const { return Width_ + 7; }
+  void Scale(const uint32_t* Source, uint32_t* Output) const;
+
+ private:
+  int32_t Width_ = 0;
+  // The taps run-length coded: Count output pixels in a row of the same tap (a picture pixel shown
+  // whole over a few output pixels, then the one mixed with the next).
+  struct TRun {
+    TTap Tap;
+    int32_t Count = 0;
+  };
+  std::vector<TRun> Runs_;
+  // Eight at a time: per block of eight output pixels, the first source pixel, the eight sources'
+  // places after it, and the eight weights as the 16-bit lanes of the blend want them. The blocks
+  // end before one would read past the row's end; the pixels after them, from TailStart_, are made
+  // one at a time.
+  struct TBlock {
+    int32_t Base = 0;
+    int32_t Places[8] = {};
+    uint16_t WeightsLow[16] = {}, WeightsHigh[16] = {};
+  };
+  std::vector<TBlock> Blocks_;
+  std::vector<TTap> Taps_;
+  int32_t TailStart_ = 0;
+};
+
+// Output rows: two rows blended, B by Weight / 256 (below 256), byte by byte and rounded as
+// TRowScaler blends; a row copied. Where AVX2 is used they are stored past the caches, and
+// FinishRows() must follow the last before anyone else reads them.
+void BlendRows(const uint32_t* A, const uint32_t* B, uint32_t Weight, uint32_t* Out, int32_t Pixels);
+void CopyRow(const uint32_t* From, uint32_t* Out, int32_t Pixels);
+void FinishRows();
