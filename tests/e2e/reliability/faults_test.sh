@@ -22,10 +22,9 @@ abnormal_end_checks() {
   [ "$vk_status" -eq 1 ] || fail "$what: exit $vk_status, not 1"
   [ "$took" -le 2000 ] || fail "$what: the program took $took ms to end"
   if compgen -G "$dir/core*" >/dev/null; then fail "$what: a core file was written"; fi
-  local p
-  for p in /proc/[0-9]*; do
-    if [ "$(readlink "$p/cwd" 2>/dev/null)" = "$dir" ]; then fail "$what: process ${p#/proc/} is left running"; fi
-  done
+  local left
+  left=$(vk_processes_in "$dir")
+  if [ -n "$left" ]; then fail "$what: process ${left%% *} is left running"; fi
 }
 
 group_faults() {

@@ -11,11 +11,13 @@
 #                              the table is printed on the way out
 #   rel_row CASE WHAT EXIT TIME   one row of the table
 #   rel_finish                 the end of a group whose cases all ran: skipped if a row says so
+#   rel_report STATUS          prints the table and the verdict (a failure is a row of its own)
+#   rel_exit STATUS            the group's way out: the table, then ../lib.sh's cleanup
 #   ms_between NS1 NS2 / now   milliseconds between two moments / the wall clock in ns
 #   rel_length_ms FILE         the length in ms that the player computes for FILE
 #   rel_shot WINDOW FILE       a screenshot; prints the moment it was taken
 #   ended_on_time TOOK LENGTH SOUND [EARLY]   the demo ended when its music did
-#   rel_stop_since N           ends what was started after the first N processes, keeping those
+# What a case started is ended with ../lib.sh's vk_stop_since, which keeps the group's servers.
 # shellcheck source=../lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 # A failed check inside a function ends the group as well.
@@ -61,16 +63,6 @@ rel_start() {
 
 rel_finish() {
   if grep -q $'\tSKIPPED' "$rows"; then vk_skip "$(grep -c $'\tSKIPPED' "$rows") case(s) could not run on this machine"; fi
-}
-
-rel_stop_since() {
-  local keep=$1 i pid
-  for ((i = ${#vk_pids[@]} - 1; i >= keep; i--)); do kill -TERM "${vk_pids[i]}" 2>/dev/null || true; done
-  for ((i = keep; i < ${#vk_pids[@]}; i++)); do
-    pid=${vk_pids[i]}
-    timeout 5 tail -s 0.1 --pid="$pid" -f /dev/null 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
-  done
-  vk_pids=("${vk_pids[@]:0:keep}")
 }
 
 # All samples, floored.

@@ -46,7 +46,7 @@ pulseaudio_case() {
   rel_row 2.1 "PulseAudio null sink: recorded = decoded file, sample-exact ($compared ms compared, first $missed ms not seen by the monitor), silence before and after" \
     "$vk_status" "$took ms after No ($length ms of music)"
   # PulseAudio and its recorder go; the group's X server stays for the next case.
-  rel_stop_since "$before"
+  vk_stop_since "$before"
   unset PULSE_SERVER
 }
 

@@ -1,0 +1,96 @@
+# SPDX-License-Identifier: MIT
+# shellcheck shell=bash disable=SC2154 # $work, $tool, $vk_pid, fail and the rest are ../lib.sh's
+# The program's message boxes and window on an X display, found, answered and photographed as a
+# person would; and the stand-in zenity through which SDL asks its questions on Wayland. Sourced by
+# ../lib.sh.
+#
+#   vk_box_ids [TITLE]         ids of the message boxes on the screen, if any (mapped or not), oldest first
+#   vk_shown_box_id [TITLE]    id of the first of them that is mapped
+#   vk_find_box [TITLE]        id of a shown message box (waits for it)
+#   vk_box_click ID INDEX      clicks button INDEX (0-based, left to right); $vk_clicked_ns just before
+#   vk_find_window             id of the demo's visible window (waits for it)
+#   vk_screenshot ID FILE      raw RGB bytes of a window (ID "root": the whole screen)
+#   vk_expect_still_without_focus WINDOW CLASS COMMAND...   no frame is presented while another has the focus
+#   vk_zenity ANSWER           a stand-in zenity (stubs/zenity) answers SDL's questions on Wayland
+
+# A message box is a window with a name and no window class (the demo's window has one); TITLE,
+# when given, must be its name.
+vk_box_ids() {
+  local title=${1:-}
+  xwininfo -root -tree | awk -v t="$title" '
+    match($0, /"[^"]*": \(\)/) {
+      name = substr($0, RSTART + 1, RLENGTH - 6)
+      if (t == "" || name == t) print $1
+    }' | grep .
+}
+# A box that SDL gave up on is destroyed and asked again as a new window, so the one to wait for is
+# whichever is shown, not the first one seen.
+vk_shown_box_id() {
+  local id
+  for id in $(vk_box_ids "${1:-}"); do
+    xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && { echo "$id"; return 0; }
+  done
+  return 1
+}
+vk_find_box() {
+  local title=${1:-}
+  vk_wait_for 15 vk_box_ids "$title" >/dev/null || fail "no message box ${title:+\"$title\" }appeared"
+  # Its buttons are drawn once it is mapped.
+  vk_wait_for 5 vk_shown_box_id "$title" >/dev/null || fail "the message box is not shown"
+  sleep 0.3
+  vk_shown_box_id "$title" || fail "the message box is not shown"
+}
+
+vk_box_click() {
+  local id=$1 index=$2
+  local geometry x y width at
+  geometry=$(xwininfo -id "$id")
+  x=$(echo "$geometry" | awk '/Absolute upper-left X/ { print $NF }')
+  y=$(echo "$geometry" | awk '/Absolute upper-left Y/ { print $NF }')
+  width=$(echo "$geometry" | awk '/^ *Width:/ { print $NF }')
+  xwd -silent -id "$id" | convert xwd:- -depth 8 "rgb:$work/box.rgb"
+  at=$("$tool" box-button "$work/box.rgb" "$width" "$index") || fail "no buttons found in the message box"
+  vk_stamp vk_clicked_ns
+  xdotool mousemove $((x + ${at% *})) $((y + ${at#* })) click 1
+}
+
+vk_find_window() {
+  timeout 15 xdotool search --sync --onlyvisible --pid "$vk_pid" --name 'Velkor by Nubo' | awk 'NR == 1' | grep . ||
+    fail "the demo window did not appear"
+}
+
+vk_screenshot() {
+  local which=(-id "$1")
+  [ "$1" = root ] && which=(-root)
+  timeout 10 xwd -silent "${which[@]}" | convert xwd:- -depth 8 "rgb:$2"
+}
+
+# Starts another X client (CLASS, COMMAND...), gives it the focus and checks that WINDOW's picture
+# stands still meanwhile; then gives WINDOW the focus back. Leaves $work/inactive2.rgb, the still
+# picture, for the caller to compare with what follows.
+vk_expect_still_without_focus() {
+  local window=$1 class=$2; shift 2
+  "$@" >/dev/null 2>&1 &
+  vk_pids+=($!)
+  local other
+  other=$(timeout 10 xdotool search --sync --onlyvisible --class "$class" | awk 'NR == 1')
+  [ -n "$other" ] || fail "$class did not appear"
+  xdotool windowactivate --sync "$other" 2>/dev/null
+  [ "$(xdotool getactivewindow)" = "$other" ] || fail "$class did not get the focus"
+  sleep 0.3
+  vk_screenshot "$window" "$work/inactive1.rgb"
+  sleep 0.5
+  vk_screenshot "$window" "$work/inactive2.rgb"
+  cmp -s "$work/inactive1.rgb" "$work/inactive2.rgb" || fail "frames are presented while $class has the focus"
+  xdotool windowactivate --sync "$window" 2>/dev/null
+  sleep 0.3
+}
+
+# ANSWER is what the stand-in does at every question from now on (stubs/zenity lists them); the
+# calls it got are in $VK_ZENITY_LOG.
+vk_zenity() {
+  export VK_ZENITY_ANSWER="$work/zenity.answer" VK_ZENITY_LOG="$work/zenity.log"
+  case ":$PATH:" in *":$VELKOR_SOURCE/tests/e2e/stubs:"*) ;; *) export PATH="$VELKOR_SOURCE/tests/e2e/stubs:$PATH" ;; esac
+  echo "$1" >"$VK_ZENITY_ANSWER"
+  : >"$VK_ZENITY_LOG"
+}
