@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// One picture row scaled across to an output row by its columns' taps (TPictureScaler's first
-// step, once per picture row): output pixel X is the picture's pixel First, blended with First + 1
-// by Weight / 256, each byte on its own and rounded. Where the processor has AVX2 and the row is
-// not made narrower, eight output pixels are made at a time (their sources gathered by one
-// permutation of eight neighbouring pixels); elsewhere one at a time, run by run. Both give the same
-// bytes. Nothing is allocated per row.
+// Rows of the scaled picture (TPictureScaler's steps). A picture row scaled across to an output row
+// by its columns' taps: output pixel X is the picture's pixel First, blended with First + 1 by
+// Weight / 256, each byte on its own and rounded; and output rows copied or blended from such rows.
+// Where the processor has AVX-512 (or AVX2) and the row is not made narrower, sixteen (eight)
+// output pixels are made at a time, their sources gathered by one permutation of neighbouring
+// pixels; elsewhere one at a time, run by run. Every way gives the same bytes. Nothing is allocated
+// per row.
 #pragma once
 
 #include <cstdint>
@@ -18,13 +19,13 @@ class TRowScaler {
     friend bool operator==(const TTap&, const TTap&) = default;
   };
 
-  // Taps: one per output pixel, of a row of SourceWidth pixels. Vectors: whether the eight-at-a-time
-  // way may be taken (the tests compare both ways).
+  // Taps: one per output pixel, of a row of SourceWidth pixels. Vectors: whether the vector way may
+  // be taken (the tests compare both ways).
   TRowScaler(const std::vector<TTap>& Taps, int32_t SourceWidth, bool Vectors = true);
 
   int32_t Width() const { return Width_; }
   // Output has room for this many pixels: a few past Width() may be written over.
-  int32_t OutputRoom() const { return Width_ + 7; }
+  int32_t OutputRoom() const { return Width_ + 15; }
   void Scale(const uint32_t* Source, uint32_t* Output) const;
 
  private:
@@ -36,22 +37,19 @@ class TRowScaler {
     int32_t Count = 0;
   };
   std::vector<TRun> Runs_;
-  // Eight at a time: per block of eight output pixels, the first source pixel, the eight sources'
-  // places after it, and the eight weights as the 16-bit lanes of the blend want them. The blocks
-  // end before one would read past the row's end; the pixels after them, from TailStart_, are made
-  // one at a time.
-  struct TBlock {
-    int32_t Base = 0;
-    int32_t Places[8] = {};
-    uint16_t WeightsLow[16] = {}, WeightsHigh[16] = {};
-  };
-  std::vector<TBlock> Blocks_;
   std::vector<TTap> Taps_;
+  // The vector way, Lanes_ output pixels a block (0: not taken): per block the first source pixel,
+  // the sources' places after it, and the weights as the 16-bit lanes of the blend want them, each
+  // block's after the one before. The blocks end before one would read past the row's end; the
+  // pixels after them, from TailStart_, are made one at a time.
+  int32_t Lanes_ = 0;
+  std::vector<int32_t> Bases_, Places_;
+  std::vector<uint16_t> WeightsLow_, WeightsHigh_;
   int32_t TailStart_ = 0;
 };
 
 // Output rows: two rows blended, B by Weight / 256 (below 256), byte by byte and rounded as
-// TRowScaler blends; a row copied. Where AVX2 is used they are stored past the caches, and
+// TRowScaler blends; a row copied. Where vectors are used they are stored past the caches, and
 // FinishRows() must follow the last before anyone else reads them.
 void BlendRows(const uint32_t* A, const uint32_t* B, uint32_t Weight, uint32_t* Out, int32_t Pixels);
 void CopyRow(const uint32_t* From, uint32_t* Out, int32_t Pixels);
