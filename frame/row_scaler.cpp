@@ -182,12 +182,12 @@ TRowScaler::TRowScaler(const std::vector<TTap>& Taps, int32_t SourceWidth, bool 
     const int32_t Base = Taps[static_cast<size_t>(Start)].First;
     bool Fits = Base + Lanes + 1 <= SourceWidth;
     for (int32_t I = 0; I < Lanes && Fits; ++I) {
-      const TTap& Tap = Taps[static_cast<size_t>(Start + I)];
+      const TTap& Tap = Taps[static_cast<size_t>(Start) + static_cast<size_t>(I)];
       Places[static_cast<size_t>(I)] = Tap.First - Base;
       Fits = Tap.First >= Base && Tap.First < Base + Lanes;
       // Four bytes of a pixel per weight: pixels 0 and 1 of each group of four low, 2 and 3 high.
       uint16_t* Lane = (I & 2) == 0 ? Low.data() : High.data();
-      std::fill_n(Lane + (I / 4 * 2 + (I & 1)) * 4, 4, static_cast<uint16_t>(Tap.Weight));
+      std::fill_n(Lane + static_cast<ptrdiff_t>(I / 4 * 2 + (I & 1)) * 4, 4, static_cast<uint16_t>(Tap.Weight));
     }
     if (!Fits) break;
     Bases_.push_back(Base);
