@@ -14,6 +14,10 @@
 #include "frame/picture_scaler.h"
 #include "raster/display_surface.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 // A frame of single-pixel detail: every pixel unlike its neighbours.
@@ -46,7 +50,14 @@ TEST(GpuScreen, DrawsWhatTheSoftwareScalerDraws) {
   for (const auto& C : Cases) {
     std::vector<uint32_t> Shown;
     std::string Error;
-    if (!RenderOffscreen(View, Mode, C.Output, Shown, Error)) GTEST_SKIP() << Error;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+      // Mesa's OpenGL keeps some of what it allocates and is unloaded before the leak check, which
+      // then cannot even name it: its allocations are not ours to check.
+      const __lsan::ScopedDisabler NotChecked;
+#endif
+      if (!RenderOffscreen(View, Mode, C.Output, Shown, Error)) GTEST_SKIP() << Error;
+    }
     std::vector<uint32_t> Expected(Shown.size(), 0);
     const TPictureFit Fit = FitPicture(Mode, C.Output);
     TPictureScaler(Mode, Fit).Scale(Frame.data(), Mode.Width * 4, Expected.data(), C.Output.Width * 4);
