@@ -5,12 +5,6 @@
 #include <cstddef>
 #include <cstring>
 
-namespace {
-
-constexpr uint32_t WeightOne = 256;
-
-}  // namespace
-
 std::vector<TPictureScaler::TTap> TPictureScaler::Taps(int32_t Picture, int32_t Destination, int32_t Prescale) {
   std::vector<TTap> Taps(static_cast<size_t>(std::max(Destination, 0)));
   if (Picture <= 0) return Taps;
@@ -27,11 +21,11 @@ std::vector<TPictureScaler::TTap> TPictureScaler::Taps(int32_t Picture, int32_t 
     TTap Tap{First, 0};
     if (Next != First) {
       // Rounded to the nearest 256th, a tie to even.
-      const int64_t Scaled256 = Fraction * WeightOne, Whole = Scaled256 / Denominator;
+      const int64_t Scaled256 = Fraction * TRowScaler::WeightOne, Whole = Scaled256 / Denominator;
       const int64_t Twice = 2 * (Scaled256 % Denominator);
       const auto Weight =
           static_cast<uint32_t>(Whole + (Twice > Denominator || (Twice == Denominator && (Whole & 1) != 0) ? 1 : 0));
-      if (Weight >= WeightOne)
+      if (Weight >= TRowScaler::WeightOne)
         Tap.First = Next;
       else
         Tap.Weight = Weight;

@@ -12,9 +12,7 @@
 
 namespace {
 
-constexpr uint32_t WeightOne = 256;
-// Runs of at most this many output pixels are written in one go (scales up to 4).
-constexpr int32_t ShortRun = 4;
+constexpr uint32_t WeightOne = TRowScaler::WeightOne;
 
 // A and B mixed, B by Weight / 256, each byte on its own and rounded: two bytes at a time, each in
 // a 16-bit lane that cannot overflow (255 * 256 + 128 < 65536).

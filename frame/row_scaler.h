@@ -13,6 +13,10 @@
 
 class TRowScaler {
  public:
+  static constexpr uint32_t WeightOne = 256;  // weights are in 256ths
+  // Runs of at most this many output pixels are written in one go (scales up to 4).
+  static constexpr int32_t ShortRun = 4;
+
   struct TTap {
     int32_t First = 0;
     uint32_t Weight = 0;  // of First + 1, in 256ths; 0: First alone
@@ -24,8 +28,8 @@ class TRowScaler {
   TRowScaler(const std::vector<TTap>& Taps, int32_t SourceWidth, bool Vectors = true);
 
   int32_t Width() const { return Width_; }
-  // Output has room for this many pixels: a few past Width() may be written over.
-  int32_t OutputRoom() const { return Width_ + 15; }
+  // Output has room for this many pixels: the last short run may write past Width().
+  int32_t OutputRoom() const { return Width_ + ShortRun - 1; }
   void Scale(const uint32_t* Source, uint32_t* Output) const;
 
  private:

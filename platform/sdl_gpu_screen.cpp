@@ -45,9 +45,7 @@ TGpuScreen::~TGpuScreen() {
 }
 
 bool TGpuScreen::Prepare(TSize Mode, TSize Output) {
-  if (Frame_ && Mode.Width == Mode_.Width && Mode.Height == Mode_.Height && Output.Width == Output_.Width &&
-      Output.Height == Output_.Height)
-    return true;
+  if (Frame_ && Mode == Mode_ && Output == Output_) return true;
   if (Prescaled_) SDL_DestroyTexture(Prescaled_);
   if (Frame_) SDL_DestroyTexture(Frame_);
   Prescaled_ = nullptr;
@@ -80,29 +78,37 @@ bool TGpuScreen::Present(const TSurfaceView& Frame, TSize Mode) {
   return Drawn;
 }
 
+TOffscreenRenderer::TOffscreenRenderer(TSize Output) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  VideoUp_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!VideoUp_) {
+    Error_ = std::string("no offscreen video: ") + SDL_GetError();
+    return;
+  }
+  Window_ = SDL_CreateWindow("offscreen", 0, 0, Output.Width, Output.Height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  if (Window_) Renderer_ = SDL_CreateRenderer(Window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!Renderer_) Error_ = std::string("no OpenGL renderer: ") + SDL_GetError();
+}
+
+TOffscreenRenderer::~TOffscreenRenderer() {
+  if (Renderer_) SDL_DestroyRenderer(Renderer_);
+  if (Window_) SDL_DestroyWindow(Window_);
+  if (VideoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 bool RenderOffscreen(const TSurfaceView& Frame, TSize Mode, TSize Output, std::vector<uint32_t>& Pixels,
                      std::string& Error) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Error = std::string("no offscreen video: ") + SDL_GetError();
+  const TOffscreenRenderer Offscreen(Output);
+  if (!Offscreen.Renderer()) {
+    Error = Offscreen.Error();
     return false;
   }
-  SDL_Window* Window =
-      SDL_CreateWindow("offscreen", 0, 0, Output.Width, Output.Height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-  SDL_Renderer* Renderer = Window ? SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-  bool Rendered = false;
-  if (!Renderer) {
-    Error = std::string("no OpenGL renderer: ") + SDL_GetError();
-  } else {
-    Pixels.assign(static_cast<size_t>(Output.Width) * static_cast<size_t>(Output.Height), 0);
-    TGpuScreen Screen(Renderer);
-    // The offscreen driver draws into a single buffer: what was presented can still be read.
-    Rendered = Screen.Present(Frame, Mode) &&
-               SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_RGB888, Pixels.data(), Output.Width * 4) == 0;
-    if (!Rendered) Error = SDL_GetError();
-  }
-  if (Renderer) SDL_DestroyRenderer(Renderer);
-  if (Window) SDL_DestroyWindow(Window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  Pixels.assign(static_cast<size_t>(Output.Width) * static_cast<size_t>(Output.Height), 0);
+  TGpuScreen Screen(Offscreen.Renderer());
+  // The offscreen driver draws into a single buffer: what was presented can still be read.
+  const bool Rendered =
+      Screen.Present(Frame, Mode) &&
+      SDL_RenderReadPixels(Offscreen.Renderer(), nullptr, SDL_PIXELFORMAT_RGB888, Pixels.data(), Output.Width * 4) == 0;
+  if (!Rendered) Error = SDL_GetError();
   return Rendered;
 }

@@ -14,6 +14,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Window;
 struct TSurfaceView;
 
 // Whether Renderer draws on a GPU: not SDL's software renderer, and not an OpenGL whose driver
@@ -41,9 +42,27 @@ class TGpuScreen {
   TPictureFit Fit_;
 };
 
-// What a renderer of SDL's offscreen video driver (OpenGL, where the machine has it) shows of Frame
-// on an Output-sized screen, through TGpuScreen, as 00RRGGBB rows: a check of the route without a
-// display. False, with the reason, where no such renderer can be made. SDL's video must not be
-// running yet.
+// A window of SDL's offscreen video driver with an OpenGL renderer (where the machine has one): the
+// route without a display, for checks and measurements. SDL's video must not be running yet; it is
+// shut down again with the window.
+class TOffscreenRenderer {
+ public:
+  explicit TOffscreenRenderer(TSize Output);
+  ~TOffscreenRenderer();
+  TOffscreenRenderer(const TOffscreenRenderer&) = delete;
+  TOffscreenRenderer& operator=(const TOffscreenRenderer&) = delete;
+
+  SDL_Renderer* Renderer() const { return Renderer_; }  // nullptr: none, for the reason in Error()
+  const std::string& Error() const { return Error_; }
+
+ private:
+  bool VideoUp_ = false;
+  SDL_Window* Window_ = nullptr;
+  SDL_Renderer* Renderer_ = nullptr;
+  std::string Error_;
+};
+
+// What such a renderer shows of Frame on an Output-sized screen, through TGpuScreen, as 00RRGGBB
+// rows. False, with the reason, where it cannot be had.
 bool RenderOffscreen(const TSurfaceView& Frame, TSize Mode, TSize Output, std::vector<uint32_t>& Pixels,
                      std::string& Error);

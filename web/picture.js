@@ -70,6 +70,10 @@ export function createPicture(view, frame, fitted) {
       view.height = size.height;
       prescaled.width = fit.smooth ? frame.width * fit.prescale : 0;
       prescaled.height = fit.smooth ? frame.height * fit.prescale : 0;
+      // A canvas's size resets its context: the smoothing is set again with it.
+      context.imageSmoothingEnabled = fit.smooth;
+      context.imageSmoothingQuality = 'low';
+      prescaledContext.imageSmoothingEnabled = false;
       view.dataset.picture = `${fit.left} ${fit.top} ${fit.width} ${fit.height}`;
       picture.draw();
       fitted({ left: fit.left / ratio, top: fit.top / ratio, width: fit.width / ratio, height: fit.height / ratio });
@@ -78,14 +82,10 @@ export function createPicture(view, frame, fitted) {
     draw() {
       if (!fit) return;
       if (!fit.smooth) {
-        context.imageSmoothingEnabled = false;
         context.drawImage(frame, fit.left, fit.top, fit.width, fit.height);
         return;
       }
-      prescaledContext.imageSmoothingEnabled = false;
       prescaledContext.drawImage(frame, 0, 0, prescaled.width, prescaled.height);
-      context.imageSmoothingEnabled = true;
-      context.imageSmoothingQuality = 'low';
       context.drawImage(prescaled, fit.left, fit.top, fit.width, fit.height);
     },
   };

@@ -55,7 +55,7 @@ const controlsShown = (page) => page.evaluate(() => document.getElementById('con
 
 const Desktop = { viewport: { width: 1024, height: 768 } };
 // What the sharpness is judged on, and how far (of 255) the browser's bilinear filtering may stray
-// from exact weights: Chromium's come in coarse steps (up to 26 seen at an edge of full contrast),
+// from exact weights: Chromium's come in coarse steps (up to 28 seen at an edge of full contrast),
 // where nearest pixels at these scales miss by 200 or more and bilinear without the whole-number
 // step by about 90.
 const SharpFrame = 700;
