@@ -3,7 +3,8 @@
 # The Windows build under Wine, full screen and heard: on Xorg with the dummy driver (real mode
 # switches, root only) Yes sets 800 x 600, the whole screen is a frame of the demo, and after
 # Escape the desktop's 1024 x 768 is back; through a private PulseAudio server's null sink the
-# music is heard sample for sample as the decoded file, and its end ends the demo with exit 0.
+# music is heard sample for sample as the decoded file (a stall of Wine's may pause it), and its end
+# ends the demo with exit 0.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=wine.sh
@@ -45,7 +46,12 @@ parec -d velkor_test.monitor --format=s16le --rate=44100 --channels=2 --raw --la
 vk_pids+=($!)
 recorder=$!
 sleep 0.3
-VK_AUDIO=system vk_start_velkor "$short"
+# SDL's WASAPI output works in the device's periods, 10 ms under Wine, and Wine's bridge keeps only
+# three of them in the server: a busy machine that delays one of its threads longer lets the stream
+# run dry, and the server then drops some of what comes next. Windows itself runs that thread at a
+# real-time priority. With the server holding what SDL asks of it on Linux (93 ms), a longer
+# stall only pauses the music, which then goes on where it stopped; the comparison allows that.
+PULSE_LATENCY_MSEC=93 VK_AUDIO=system vk_start_velkor "$short"
 box=$(vk_wine_box "Velkor by Nubo")
 # As on Linux, the null sink asks a new stream for its first data a while after it connects.
 sleep 2.5
@@ -56,7 +62,7 @@ vk_wine_ended "$short" tune1_g.mp3
 sleep 0.5
 kill -TERM "$recorder"
 timeout 5 tail -s 0.1 --pid="$recorder" -f /dev/null || true
-result=$("$tool" compare-audio "$work/reference.raw" "$work/recording.raw" 50 2>&1) || fail "PulseAudio: $result"
-read -r compared missed <<<"$result"
-echo "ok   the music is heard sample for sample ($compared ms compared, the first $missed ms not seen by the monitor); its end ends the demo with 0"
+result=$("$tool" compare-audio "$work/reference.raw" "$work/recording.raw" 50 500 2>&1) || fail "PulseAudio: $result"
+read -r compared missed pauses paused <<<"$result"
+echo "ok   the music is heard sample for sample ($compared ms compared, the first $missed ms not seen by the monitor, $pauses pauses of $paused ms in all); its end ends the demo with 0"
 echo PASS

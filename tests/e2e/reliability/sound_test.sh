@@ -41,7 +41,7 @@ pulseaudio_case() {
   # before and after.
   local result compared missed
   result=$("$tool" compare-audio "$work/reference.raw" "$work/recording.raw" 50 2>&1) || fail "PulseAudio: $result"
-  read -r compared missed <<<"$result"
+  read -r compared missed _ <<<"$result"
   ended_on_time "$took" "$length" device || fail "PulseAudio: ended $took ms after the answer, music $length ms"
   rel_row 2.1 "PulseAudio null sink: recorded = decoded file, sample-exact ($compared ms compared, first $missed ms not seen by the monitor), silence before and after" \
     "$vk_status" "$took ms after No ($length ms of music)"

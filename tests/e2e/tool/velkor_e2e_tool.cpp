@@ -9,10 +9,12 @@
 //   random-bytes SEED COUNT      COUNT bytes that are the same for SEED on every machine
 //   id3-tag                      a 1 MB ID3v2.3 tag whose picture looks like MPEG frame headers
 //   decode MP3                   the samples the player's decoder gives (s16le stereo 44.1 kHz)
-//   compare-audio REFERENCE RECORDING MAX_MISSED_MS
+//   compare-audio REFERENCE RECORDING MAX_MISSED_MS [MAX_PAUSED_MS]
 //                                checks that a recording (s16le stereo 44.1 kHz) is REFERENCE
 //                                sample for sample, silent before and after it, and misses at most
-//                                MAX_MISSED_MS at the start; prints "COMPARED_MS MISSED_MS"
+//                                MAX_MISSED_MS at the start; with MAX_PAUSED_MS it may stop, silent,
+//                                and go on where it stopped, for that long in all; prints
+//                                "COMPARED_MS MISSED_MS PAUSES PAUSED_MS"
 //   lit RGB WIDTH X Y W H        the number of pixels that are not black in that rectangle of a raw
 //                                RGB picture WIDTH pixels wide
 //   unscale RGB WIDTH X Y N OUT  the view-sized picture drawn at (X, Y) of a raw RGB picture WIDTH
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -120,62 +123,108 @@ int Id3Tag() {
   return std::fwrite(Tag.data(), 1, Tag.size(), stdout) == Tag.size() ? 0 : Failed("cannot write");
 }
 
-// Finds where a block of the recording (0.1 s after its first sound) lies in the reference, which
-// must be in exactly one place, then compares everything from there on.
-int CompareAudio(const std::string& ReferenceName, const std::string& RecordingName, int64_t MaxMissedMs) {
-  TBytes Reference, Recording;
-  if (!ReadFile(ReferenceName, Reference)) return Failed("cannot read " + ReferenceName);
-  if (!ReadFile(RecordingName, Recording)) return Failed("cannot read " + RecordingName);
-  constexpr size_t FrameBytes = 4;
-  constexpr double BytesPerMs = 44100.0 * FrameBytes / 1000;
-  const auto Ms = [&](size_t Bytes) { return static_cast<double>(Bytes) / BytesPerMs; };
-  const auto Silent = [](std::span<const uint8_t> Bytes) {
-    return std::all_of(Bytes.begin(), Bytes.end(), [](uint8_t Byte) { return Byte == 0; });
+// Where a recording (Heard) and the reference (Played) stand, in frames, after a walk from a frame
+// where they agree; Pauses are runs of silence in the recording that the reference does not have.
+struct TWalk {
+  int64_t Heard = 0, Played = 0, Pauses = 0, PausedFrames = 0;
+  bool Differs = false;
+};
+
+// Steps by Step (1 or -1) while the two agree, over pauses when Pausing, until one runs out of
+// frames (the recording at Floor going back) or they differ.
+TWalk Walk(std::span<const uint32_t> Recorded, std::span<const uint32_t> Decoded, TWalk At, int64_t Step, int64_t Floor,
+           bool Pausing) {
+  const auto RecordedEnd = static_cast<int64_t>(Recorded.size()), DecodedEnd = static_cast<int64_t>(Decoded.size());
+  const auto Inside = [&](int64_t Heard, int64_t Played) {
+    return Heard >= Floor && Heard < RecordedEnd && Played >= 0 && Played < DecodedEnd;
   };
-  const std::span<const uint8_t> Recorded(Recording), Decoded(Reference);
-
-  size_t First = 0;
-  while (First + FrameBytes <= Recorded.size() && Silent(Recorded.subspan(First, FrameBytes))) First += FrameBytes;
-  if (First + FrameBytes > Recorded.size()) return Failed("the recording is silent");
-  const size_t Probe = First + 4410 * FrameBytes, Size = 4096 * FrameBytes;
-  if (Probe + Size > Recorded.size()) return Failed("the recording is too short");
-  const std::span<const uint8_t> Block = Recorded.subspan(Probe, Size);
-  std::vector<size_t> Hits;
-  for (auto At = Decoded.begin(); Hits.size() < 2;) {
-    At = std::search(At, Decoded.end(), Block.begin(), Block.end());
-    if (At == Decoded.end()) break;
-    const auto Offset = static_cast<size_t>(At - Decoded.begin());
-    if (Offset % FrameBytes == 0) Hits.push_back(Offset);
-    ++At;
+  while (Inside(At.Heard, At.Played)) {
+    if (Recorded[static_cast<size_t>(At.Heard)] == Decoded[static_cast<size_t>(At.Played)]) {
+      At.Heard += Step;
+      At.Played += Step;
+      continue;
+    }
+    if (!Pausing || Recorded[static_cast<size_t>(At.Heard)] != 0) {
+      At.Differs = true;
+      break;
+    }
+    int64_t Silence = 0;
+    while (Inside(At.Heard + Step * Silence, At.Played) &&
+           Recorded[static_cast<size_t>(At.Heard + Step * Silence)] == 0)
+      ++Silence;
+    // Silence up to the end of the recording is where it stopped, not a pause.
+    if (!Inside(At.Heard + Step * Silence, At.Played)) break;
+    At.Heard += Step * Silence;
+    At.PausedFrames += Silence;
+    ++At.Pauses;
   }
-  if (Hits.empty()) return Failed("a block of the recording is nowhere in the decoded file");
-  if (Hits.size() > 1) return Failed("a block of the recording is found twice in the decoded file");
+  return At;
+}
 
-  // Before Start the recording must be silent; Missed bytes of the reference were never recorded.
-  const size_t Start = Probe > Hits[0] ? Probe - Hits[0] : 0;
-  const size_t Missed = Probe < Hits[0] ? Hits[0] - Probe : 0;
-  const size_t Compared = std::min(Decoded.size() - Missed, Recorded.size() - Start);
-  const auto Heard = Recorded.subspan(Start, Compared), Played = Decoded.subspan(Missed, Compared);
-  const auto Difference = std::mismatch(Heard.begin(), Heard.end(), Played.begin());
+// Finds where a block of the recording (0.1 s after its first sound, or a later one if that is not
+// in the reference) lies in the reference, in exactly one place, and walks from there to both ends.
+// The recording may miss the reference's first MaxMissedMs; with MaxPausedMs it may pause, silent,
+// and go on where it stopped, for that long in all.
+int CompareAudio(const std::string& ReferenceName, const std::string& RecordingName, int64_t MaxMissedMs,
+                 int64_t MaxPausedMs) {
+  TBytes ReferenceBytes, RecordingBytes;
+  if (!ReadFile(ReferenceName, ReferenceBytes)) return Failed("cannot read " + ReferenceName);
+  if (!ReadFile(RecordingName, RecordingBytes)) return Failed("cannot read " + RecordingName);
+  // A frame is both 16-bit samples as one number: silent is 0.
+  const auto Frames = [](const TBytes& Bytes) {
+    std::vector<uint32_t> Result(Bytes.size() / sizeof(uint32_t));
+    std::memcpy(Result.data(), Bytes.data(), Result.size() * sizeof(uint32_t));
+    return Result;
+  };
+  const std::vector<uint32_t> Recorded = Frames(RecordingBytes), Decoded = Frames(ReferenceBytes);
+  const auto Ms = [](int64_t Count) { return static_cast<double>(Count) * 1000 / 44100; };
+
+  const auto FirstSound = std::find_if(Recorded.begin(), Recorded.end(), [](uint32_t Frame) { return Frame != 0; });
+  if (FirstSound == Recorded.end()) return Failed("the recording is silent");
+  const auto First = static_cast<int64_t>(FirstSound - Recorded.begin());
+  constexpr int64_t Size = 4096;
+  int64_t Probe = First + 4410, Hit = -1;
+  while (Hit < 0 && Probe + Size <= static_cast<int64_t>(Recorded.size())) {
+    const auto Block = std::span(Recorded).subspan(static_cast<size_t>(Probe), Size);
+    const auto At = std::search(Decoded.begin(), Decoded.end(), Block.begin(), Block.end());
+    if (At == Decoded.end()) {
+      Probe += Size;
+      continue;
+    }
+    if (std::search(At + 1, Decoded.end(), Block.begin(), Block.end()) != Decoded.end())
+      return Failed("a block of the recording is found twice in the decoded file");
+    Hit = At - Decoded.begin();
+  }
+  if (Hit < 0) return Failed("no block of the recording is in the decoded file");
+
+  const bool Pausing = MaxPausedMs > 0;
+  const TWalk Back = Walk(Recorded, Decoded, {.Heard = Probe - 1, .Played = Hit - 1}, -1, First, Pausing);
+  const TWalk Ahead = Walk(Recorded, Decoded, {.Heard = Probe, .Played = Hit}, 1, 0, Pausing);
   char Text[160];
-  if (Difference.first != Heard.end()) {
-    std::snprintf(Text, sizeof Text, "the recording differs from the decoded file %.1f ms into the comparison",
-                  Ms(static_cast<size_t>(Difference.first - Heard.begin())));
+  if (Back.Differs || Ahead.Differs) {
+    std::snprintf(Text, sizeof Text, "the recording differs from the decoded file %.1f ms into it",
+                  Ms(Back.Differs ? Back.Played : Ahead.Played));
     return Failed(Text);
   }
+  const int64_t Missed = Back.Played + 1, Pauses = Back.Pauses + Ahead.Pauses;
+  const int64_t Paused = Back.PausedFrames + Ahead.PausedFrames;
+  if (Back.Heard >= First) return Failed("sound before the music");
   if (Ms(Missed) > static_cast<double>(MaxMissedMs)) {
     std::snprintf(Text, sizeof Text, "the recording misses the first %.1f ms", Ms(Missed));
     return Failed(Text);
   }
-  if (Ms(Missed + Compared) < Ms(Decoded.size()) - 0.05) {
-    std::snprintf(Text, sizeof Text, "only %.1f ms of %.1f were recorded", Ms(Compared), Ms(Decoded.size()));
+  if (Ahead.Played < static_cast<int64_t>(Decoded.size())) {
+    std::snprintf(Text, sizeof Text, "only %.1f ms of %.1f were recorded", Ms(Ahead.Played - Missed),
+                  Ms(static_cast<int64_t>(Decoded.size())));
     return Failed(Text);
   }
-  const bool LeadSilent = Silent(Recorded.first(Start)), TailSilent = Silent(Recorded.subspan(Start + Compared));
-  if (!LeadSilent || !TailSilent)
-    return Failed(std::string("sound before (") + (LeadSilent ? "silent" : "sound") + ") or after (" +
-                  (TailSilent ? "silent" : "sound") + ") the music");
-  std::printf("%.1f %.1f\n", Ms(Compared), Ms(Missed));
+  if (!std::all_of(Recorded.begin() + Ahead.Heard, Recorded.end(), [](uint32_t Frame) { return Frame == 0; }))
+    return Failed("sound after the music");
+  if (Ms(Paused) > static_cast<double>(MaxPausedMs)) {
+    std::snprintf(Text, sizeof Text, "the music paused %" PRId64 " times, %.1f ms in all", Pauses, Ms(Paused));
+    return Failed(Text);
+  }
+  std::printf("%.1f %.1f %" PRId64 " %.1f\n", Ms(Ahead.Played - Missed), Ms(Missed), Pauses, Ms(Paused));
   return 0;
 }
 
@@ -256,8 +305,8 @@ int Unscale(const std::string& Name, int64_t Width, int64_t X, int64_t Y, int64_
 int Usage() {
   std::fputs(
       "usage: velkor-e2e-tool hash FILE | box-button RGB WIDTH INDEX | random-bytes SEED COUNT | id3-tag |\n"
-      "       decode MP3 | compare-audio REFERENCE RECORDING MAX_MISSED_MS | lit RGB WIDTH X Y W H |\n"
-      "       unscale RGB WIDTH X Y N OUT\n",
+      "       decode MP3 | compare-audio REFERENCE RECORDING MAX_MISSED_MS [MAX_PAUSED_MS] |\n"
+      "       lit RGB WIDTH X Y W H | unscale RGB WIDTH X Y N OUT\n",
       stderr);
   return ExitUsage;
 }
@@ -275,7 +324,9 @@ int main(int argc, char** argv) {
   if (Is("random-bytes", 2) && ParseNumber(argv[2], A) && ParseNumber(argv[3], B)) return RandomBytes(A, B);
   if (Is("id3-tag", 0)) return Id3Tag();
   if (Is("decode", 1)) return Decode(Arguments[1]);
-  if (Is("compare-audio", 3) && ParseNumber(argv[4], A)) return CompareAudio(Arguments[1], Arguments[2], A);
+  if (Is("compare-audio", 3) && ParseNumber(argv[4], A)) return CompareAudio(Arguments[1], Arguments[2], A, 0);
+  if (Is("compare-audio", 4) && ParseNumber(argv[4], A) && ParseNumber(argv[5], B))
+    return CompareAudio(Arguments[1], Arguments[2], A, B);
   int64_t C = 0, D = 0, E = 0;
   if (Is("lit", 6) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B) && ParseNumber(argv[5], C) &&
       ParseNumber(argv[6], D) && ParseNumber(argv[7], E))
