@@ -29,10 +29,12 @@ const downloads = createDownloads(element('loading-bar'), element('loading-text'
 
 // state: loading, question, playing, ended, cancelled, no-music, bad-music or failed; paused: the
 // viewer holds the picture (state stays playing); frame: the frame on the canvas; length, position:
-// the music clock (ms) it was drawn with; musicSeconds, musicPlaying, musicAudible: where the
-// listener is, whether the music plays and is heard; simd: whether the core uses WebAssembly SIMD.
+// the music clock (ms) it was drawn with; dueBy: the page's clock (performance.now(), ms) at the
+// last frame tick, by which that frame was the last one due; musicSeconds, musicPlaying,
+// musicAudible: where the listener is, whether the music plays and is heard; simd: whether the
+// core uses WebAssembly SIMD.
 const velkor = {
-  state: 'loading', paused: false, frame: 0, length: 0, position: 0, fullscreen: false, simd: false,
+  state: 'loading', paused: false, frame: 0, length: 0, position: 0, dueBy: 0, fullscreen: false, simd: false,
   get musicSeconds() { return music.seconds; },
   get musicPlaying() { return music.playing; },
   get musicAudible() { return music.audible; },
@@ -63,6 +65,7 @@ function tick() {
     let drawn = 0;
     for (; schedule.due(frames.next(), now); ++drawn) frames.renderWithMusic();
     if (drawn > 0) frames.present();
+    velkor.dueBy = now;
   } catch (error) {
     console.error('velkor: a frame failed:', error);
     end('failed');

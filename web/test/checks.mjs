@@ -44,12 +44,14 @@ export async function waitFor(page, what, fn, arg = null, timeout = 10000) {
   }
 }
 
-// The frame on the canvas, where the music is (s) and whether it is heard, and the page's clock
-// (s), read together in an animation frame of the page, whose own callback has drawn every frame
-// due by then.
+// Read together in an animation frame of the page, after its own tick: the frame on the canvas,
+// the page's clock (s) by which it was the last frame due and the music clock (s) it was drawn
+// with; where the music is (s) and whether it is heard, with the page's clock (s) now. Frames are
+// counted against the first two, never against the clock of the reading: drawing takes a while,
+// longer on a busy machine.
 export const sample = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve({
-  frame: window.velkor.frame, music: window.velkor.musicSeconds, audible: window.velkor.musicAudible,
-  now: performance.now() / 1000,
+  frame: window.velkor.frame, dueBy: window.velkor.dueBy / 1000, drawnWith: window.velkor.position / 1000,
+  music: window.velkor.musicSeconds, audible: window.velkor.musicAudible, now: performance.now() / 1000,
 }))));
 
 export const waitForState = (page, state, timeout = 10000) =>

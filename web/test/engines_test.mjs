@@ -42,10 +42,11 @@ async function playOnce(page, which, load, { simd = true, audible = true } = {})
   const after = await sample(page);
   // Frames come on the page's clock; the music's clock keeps up with it (the engine's output latency
   // may settle meanwhile, by some tens of milliseconds).
-  const [frames, seconds, music] = [after.frame - before.frame, after.now - before.now, after.music - before.music];
-  report.check(Math.abs(frames - seconds * framesPerSecond) <= 2 && Math.abs(music - seconds) <= 0.1 && after.audible === audible,
-               `${page.name}, ${label}: ${frames} frames in ${seconds.toFixed(3)} s (${(seconds * framesPerSecond).toFixed(1)} ` +
-               `due), the music ${music.toFixed(3)} s on${after.audible ? ', heard' : ', silent'}`);
+  const [frames, scheduled] = [after.frame - before.frame, after.dueBy - before.dueBy];
+  const [music, seconds] = [after.music - before.music, after.now - before.now];
+  report.check(Math.abs(frames - scheduled * framesPerSecond) <= 2 && Math.abs(music - seconds) <= 0.1 && after.audible === audible,
+               `${page.name}, ${label}: ${frames} frames in ${scheduled.toFixed(3)} s (${(scheduled * framesPerSecond).toFixed(1)} ` +
+               `due), the music ${music.toFixed(3)} s on in ${seconds.toFixed(3)} s${after.audible ? ', heard' : ', silent'}`);
   await native.compare(page, report, `${page.name}, ${label}, later`);
   const core = await page.evaluate(() => window.velkor.simd);
   report.check(core === simd, `${page.name}, ${label}: the ${simd ? 'SIMD' : 'scalar'} core draws (simd: ${core})`);

@@ -210,10 +210,11 @@ try {
     await sleep(3000);
     const second = await sample(page);
     const frames = second.frame - first.frame;
-    const expected = (second.music - first.music) * framesPerSecond;
+    const drawnOver = second.drawnWith - first.drawnWith;
+    const expected = drawnOver * framesPerSecond;
     check(second.music > first.music + 2.5, `the music plays (${first.music.toFixed(3)} s to ${second.music.toFixed(3)} s)`);
     check(Math.abs(frames - expected) <= 2,
-          `${frames} frames in ${(second.music - first.music).toFixed(3)} s of music (${expected.toFixed(1)} expected)`);
+          `${frames} frames drawn over ${drawnOver.toFixed(3)} s of music (${expected.toFixed(1)} expected)`);
     const steps = await page.evaluate(() => window.steps);
     const histogram = {};
     for (const step of steps) histogram[step] = (histogram[step] || 0) + 1;
@@ -229,9 +230,9 @@ try {
     });
     await sleep(200);
     const caughtUp = await sample(page);
-    const scheduled = (caughtUp.now - before.now) * framesPerSecond;
+    const scheduled = (caughtUp.dueBy - before.dueBy) * framesPerSecond;
     check(Math.abs(caughtUp.frame - before.frame - scheduled) <= 2,
-          `after a 500 ms stall, ${caughtUp.frame - before.frame} frames in ${((caughtUp.now - before.now) * 1000).toFixed(0)} ms ` +
+          `after a 500 ms stall, ${caughtUp.frame - before.frame} frames in ${((caughtUp.dueBy - before.dueBy) * 1000).toFixed(0)} ms ` +
           `(${scheduled.toFixed(1)} scheduled)`);
     await compareWithNative(page, 'after the stall');
 
