@@ -177,13 +177,13 @@ int CompareAudio(const std::string& ReferenceName, const std::string& RecordingN
     return Result;
   };
   const std::vector<uint32_t> Recorded = Frames(RecordingBytes), Decoded = Frames(ReferenceBytes);
-  const auto Ms = [](int64_t Count) { return static_cast<double>(Count) * 1000 / 44100; };
+  const auto Ms = [](int64_t Count) { return static_cast<double>(Count) * 1000 / MusicRate; };
 
   const auto FirstSound = std::find_if(Recorded.begin(), Recorded.end(), [](uint32_t Frame) { return Frame != 0; });
   if (FirstSound == Recorded.end()) return Failed("the recording is silent");
   const auto First = static_cast<int64_t>(FirstSound - Recorded.begin());
   constexpr int64_t Size = 4096;
-  int64_t Probe = First + 4410, Hit = -1;
+  int64_t Probe = First + MusicRate / 10, Hit = -1;
   while (Hit < 0 && Probe + Size <= static_cast<int64_t>(Recorded.size())) {
     const auto Block = std::span(Recorded).subspan(static_cast<size_t>(Probe), Size);
     const auto At = std::search(Decoded.begin(), Decoded.end(), Block.begin(), Block.end());
