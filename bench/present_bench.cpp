@@ -65,17 +65,33 @@ void RunOnRing(benchmark::State& State, const std::function<void(SDL_Surface&)>&
       benchmark::Counter(Floor, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Arguments: the output's width and height, and the rows' vector way (16 or 8 pixels at a time, 0
+// one by one; a way this processor lacks is skipped).
 void BM_ScaledPresentation(benchmark::State& State) {
+  const auto Lanes = static_cast<int32_t>(State.range(2));
+  const TRowKernels* Kernels = RowKernelsFor(Lanes);
+  if (Lanes != 0 && Kernels == nullptr) {
+    State.SkipWithError("not on this processor");
+    return;
+  }
   TBenchCanvas Canvas;
   const TSurfaceView Frame = Canvas.Surface.View();
   const TSize Picture{ViewWidth, ViewHeight};
   TPictureScaler Scaler(
-      Picture, FitPicture(Picture, TSize{static_cast<int32_t>(State.range(0)), static_cast<int32_t>(State.range(1))}));
+      Picture, FitPicture(Picture, TSize{static_cast<int32_t>(State.range(0)), static_cast<int32_t>(State.range(1))}),
+      Kernels);
   RunOnRing(State, [&](SDL_Surface& Output) {
     Scaler.Scale(Frame.Pixels, Frame.PitchBytes, static_cast<uint32_t*>(Output.pixels), Output.pitch);
   });
 }
-BENCHMARK(BM_ScaledPresentation)->Args({1920, 1080})->Args({1600, 1200})->Args({3840, 2160})->UseRealTime();
+void OutputsAndWays(benchmark::internal::Benchmark* Bench) {
+  for (const int64_t Lanes : {16, 8, 0}) {
+    Bench->Args({1920, 1080, Lanes});
+    Bench->Args({3840, 2160, Lanes});
+  }
+  Bench->Args({1600, 1200, 16});
+}
+BENCHMARK(BM_ScaledPresentation)->Apply(OutputsAndWays)->UseRealTime();
 
 // SDL's bilinear stretch of the frame into the same rectangle.
 void BM_SdlLinearStretch(benchmark::State& State) {

@@ -35,10 +35,12 @@ std::vector<TPictureScaler::TTap> TPictureScaler::Taps(int32_t Picture, int32_t 
   return Taps;
 }
 
-TPictureScaler::TPictureScaler(TSize Picture, const TPictureFit& Fit)
+TPictureScaler::TPictureScaler(TSize Picture, const TPictureFit& Fit, const TRowKernels* Kernels)
     : Fit_(Fit),
+      Kernels_(Kernels),
       Rows_(Taps(Picture.Height, Fit.Destination.Bottom - Fit.Destination.Top, Fit.Prescale)),
-      Columns_(Taps(Picture.Width, Fit.Destination.Right - Fit.Destination.Left, Fit.Prescale), Picture.Width) {
+      Columns_(Taps(Picture.Width, Fit.Destination.Right - Fit.Destination.Left, Fit.Prescale), Picture.Width,
+               Kernels) {
   for (auto& Row : Across_) Row.resize(static_cast<size_t>(Columns_.OutputRoom()));
 }
 
@@ -75,10 +77,10 @@ void TPictureScaler::Scale(const uint32_t* Source, int32_t SourcePitchBytes, uin
     // made from (the output is not read back).
     const uint32_t* Above = Tap == PreviousTap ? Previous : ScaledRow(SourceRow(Tap.First), Tap.First);
     if (Tap.Weight == 0) {
-      CopyRow(Above, Out, Width);
+      CopyRow(Above, Out, Width, Kernels_);
     } else {
       const uint32_t* Below = Tap == PreviousTap ? PreviousBelow : ScaledRow(SourceRow(Tap.First + 1), Tap.First + 1);
-      BlendRows(Above, Below, Tap.Weight, Out, Width);
+      BlendRows(Above, Below, Tap.Weight, Out, Width, Kernels_);
       PreviousBelow = Below;
     }
     Previous = Above;

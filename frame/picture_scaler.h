@@ -16,7 +16,8 @@
 
 class TPictureScaler {
  public:
-  TPictureScaler(TSize Picture, const TPictureFit& Fit);
+  // Kernels: the rows' vector way (row_kernels.h; null: one pixel at a time).
+  TPictureScaler(TSize Picture, const TPictureFit& Fit, const TRowKernels* Kernels = RowKernelsHere());
 
   // Source: the whole picture; Output: the output's pixel (0, 0). Pitches in bytes.
   void Scale(const uint32_t* Source, int32_t SourcePitchBytes, uint32_t* Output, int32_t OutputPitchBytes);
@@ -31,6 +32,7 @@ class TPictureScaler {
   const uint32_t* ScaledRow(const uint32_t* SourceRow, int32_t Row);
 
   TPictureFit Fit_;
+  const TRowKernels* Kernels_;
   std::vector<TTap> Rows_;
   TRowScaler Columns_;
   // Two source rows scaled across: an edge between rows blends a row and the next.

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "frame/picture_scaler.h"
+#include "frame/row_scaler.h"
 
 namespace {
 
@@ -104,11 +106,26 @@ std::vector<uint32_t> Reference(const std::vector<uint32_t>& Picture, TSize Size
 
 }  // namespace
 
+// Each way of scaling rows: sixteen output pixels at a time, eight, and one by one. A way that this
+// build or processor lacks is skipped, and says so; `unit.kernels_*` run these tests again as
+// processors without AVX-512 and without AVX under qemu.
+class RowWays : public testing::TestWithParam<int32_t> {
+ protected:
+  void SetUp() override {
+    if (GetParam() != 0 && Kernels() == nullptr)
+      GTEST_SKIP() << GetParam() << " pixels at a time: not on this build and processor";
+  }
+  const TRowKernels* Kernels() const { return RowKernelsFor(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Lanes, RowWays, testing::Values(16, 8, 0), [](const testing::TestParamInfo<int32_t>& Info) {
+  return Info.param == 0 ? std::string("OneByOne") : "Lanes" + std::to_string(Info.param);
+});
+
 // The scaler against the long way, on outputs that need each case: whole scales exactly, the
 // others within the fixed point's rounding (two steps of 1/256 at most, one per axis); only the
-// destination is written; and an edge between two picture pixels is soft over one output pixel
-// at most.
-TEST(PictureScaler, DrawsWhatTheRuleSaysAndOnlyTheDestination) {
+// destination is written.
+TEST_P(RowWays, ScalesAsTheRuleSaysAndOnlyTheDestination) {
   struct TCase {
     const char* Name;
     TSize Picture, Output;
@@ -120,6 +137,7 @@ TEST(PictureScaler, DrawsWhatTheRuleSaysAndOnlyTheDestination) {
       {"1.25, letterboxed", {16, 12}, {20, 40}},
       {"smaller than the picture", {16, 12}, {9, 7}},
       {"the demo's frame at 1920 x 1080", {800, 600}, {1920, 1080}},
+      {"the demo's frame at 1.5 (1200 x 900)", {800, 600}, {1200, 900}},
   };
   constexpr uint32_t Untouched = 0xDEADBEEF;
   for (const auto& C : Cases) {
@@ -129,7 +147,7 @@ TEST(PictureScaler, DrawsWhatTheRuleSaysAndOnlyTheDestination) {
     // A padded output pitch, as window surfaces may have.
     const int32_t Pitch = C.Output.Width + 3;
     std::vector<uint32_t> Output(static_cast<size_t>(Pitch) * C.Output.Height, Untouched);
-    TPictureScaler Scaler(C.Picture, Fit);
+    TPictureScaler Scaler(C.Picture, Fit, Kernels());
     Scaler.Scale(Picture.data(), C.Picture.Width * 4, Output.data(), Pitch * 4);
     const std::vector<uint32_t> Expected = Reference(Picture, C.Picture, Fit);
     const TRect& D = Fit.Destination;
@@ -149,48 +167,88 @@ TEST(PictureScaler, DrawsWhatTheRuleSaysAndOnlyTheDestination) {
   }
 }
 
-TEST(PictureScaler, AnEdgeIsSoftOverOneOutputPixelAtMost) {
-  // Along each axis, from each picture pixel to the next, at most one output pixel mixes both.
-  for (const TSize Output : {TSize{1920, 1080}, TSize{3840, 2160}, TSize{1366, 768}, TSize{1024, 768}}) {
-    const TPictureFit Fit = FitPicture(TSize{800, 600}, Output);
-    const auto Columns = TPictureScaler::Taps(800, Fit.Destination.Right - Fit.Destination.Left, Fit.Prescale);
-    std::vector<int32_t> Mixed(800, 0), Whole(800, 0);
-    for (const auto& Tap : Columns) ++(Tap.Weight ? Mixed : Whole)[static_cast<size_t>(Tap.First)];
-    for (int32_t X = 0; X < 799; ++X) {
-      EXPECT_LE(Mixed[static_cast<size_t>(X)], 1) << Output.Width << " wide, between " << X << " and " << X + 1;
-      // Every picture pixel shows whole at least once, and as often as the others within one.
-      EXPECT_GE(Whole[static_cast<size_t>(X)],
-                static_cast<int32_t>((Fit.Destination.Right - Fit.Destination.Left) / 800) - 1);
+// A row scaled across gives each output pixel its tap's source, or the two blended byte by byte
+// and rounded, at every width the fitting rule makes of 800 pixels.
+TEST_P(RowWays, ScalesARowByItsTaps) {
+  const std::vector<uint32_t> Row = TestPicture(800, 1);
+  for (const int32_t Width : {640, 800, 1024, 1082, 1170, 1200, 1280, 1440, 1600, 2880, 3000}) {
+    SCOPED_TRACE(testing::Message() << Width << " wide");
+    const int32_t Prescale = std::max(1, (Width + 799) / 800);
+    const auto Taps = TPictureScaler::Taps(800, Width, Prescale);
+    const TRowScaler Scaler(Taps, 800, Kernels());
+    std::vector<uint32_t> Out(static_cast<size_t>(Scaler.OutputRoom()));
+    Scaler.Scale(Row.data(), Out.data());
+    for (int32_t X = 0; X < Width; ++X) {
+      const auto& Tap = Taps[static_cast<size_t>(X)];
+      for (int Shift = 0; Shift < 32; Shift += 8) {
+        const uint32_t A = Row[static_cast<size_t>(Tap.First)] >> Shift & 0xFF;
+        const uint32_t B = Tap.Weight == 0 ? 0 : Row[static_cast<size_t>(Tap.First) + 1] >> Shift & 0xFF;
+        ASSERT_EQ(Out[static_cast<size_t>(X)] >> Shift & 0xFF, (A * (256 - Tap.Weight) + B * Tap.Weight + 128) >> 8)
+            << "at " << X;
+      }
     }
   }
 }
 
-// A row scaled eight pixels at a time (where the processor allows) gives the bytes of the same row
-// scaled one run at a time, at every width the fitting rule makes of 800 pixels.
-TEST(RowScaler, EightAtATimeGivesTheBytesOfOneAtATime) {
-  const std::vector<uint32_t> Row = TestPicture(800, 1);
-  for (const int32_t Width : {640, 800, 1024, 1082, 1170, 1280, 1440, 1600, 2880, 3000}) {
-    const int32_t Prescale = std::max(1, (Width + 799) / 800);
-    const auto Taps = TPictureScaler::Taps(800, Width, Prescale);
-    const TRowScaler Fast(Taps, 800), Plain(Taps, 800, false);
-    std::vector<uint32_t> FastRow(static_cast<size_t>(Fast.OutputRoom())), PlainRow(FastRow.size());
-    Fast.Scale(Row.data(), FastRow.data());
-    Plain.Scale(Row.data(), PlainRow.data());
-    EXPECT_TRUE(std::equal(FastRow.begin(), FastRow.begin() + Width, PlainRow.begin())) << Width << " wide";
-  }
+// Output rows blended byte by byte and rounded, and copied, at weights from the least to the most,
+// over lengths shorter and longer than a block with a remainder, and from every alignment of the
+// output within a block: nothing before or after the row is written.
+TEST_P(RowWays, BlendsAndCopiesRowsWhateverTheirAlignment) {
+  constexpr int32_t Longest = 70, Room = Longest + 16;
+  const std::vector<uint32_t> Above = TestPicture(Longest, 1), Below = TestPicture(Longest, 2);
+  constexpr uint32_t Untouched = 0xDEADBEEF;
+  for (const int32_t Pixels : {3, 37, Longest})
+    for (int32_t Offset = 0; Offset < 16; ++Offset)
+      for (const uint32_t Weight : {0u, 1u, 77u, 128u, 200u, 255u}) {
+        SCOPED_TRACE(testing::Message() << Pixels << " pixels at " << Offset << ", weight " << Weight);
+        alignas(64) uint32_t Out[Room];
+        std::fill(std::begin(Out), std::end(Out), Untouched);
+        if (Weight == 0)
+          CopyRow(Above.data(), Out + Offset, Pixels, Kernels());
+        else
+          BlendRows(Above.data(), Below.data() + Longest, Weight, Out + Offset, Pixels, Kernels());
+        FinishRows();
+        for (int32_t X = 0; X < Room; ++X) {
+          const uint32_t Got = Out[X];
+          if (X < Offset || X >= Offset + Pixels) {
+            ASSERT_EQ(Got, Untouched) << "written at " << X;
+            continue;
+          }
+          for (int Shift = 0; Shift < 32; Shift += 8) {
+            const uint32_t A = Above[static_cast<size_t>(X - Offset)] >> Shift & 0xFF;
+            const uint32_t B = Below[static_cast<size_t>(Longest + X - Offset)] >> Shift & 0xFF;
+            ASSERT_EQ(Got >> Shift & 0xFF, (A * (256 - Weight) + B * Weight + 128) >> 8) << "at " << X;
+          }
+        }
+      }
 }
 
-// Rows blended (eight pixels at a time where the processor allows) byte by byte, rounded, at weights
-// from the least to the most and over lengths that leave a remainder.
-TEST(RowScaler, BlendsRowsByteByByte) {
-  const std::vector<uint32_t> Above = TestPicture(37, 1), Below = TestPicture(37, 2);
-  for (const uint32_t Weight : {1u, 77u, 128u, 200u, 255u}) {
-    std::vector<uint32_t> Out(Above.size());
-    BlendRows(Above.data(), Below.data() + 37, Weight, Out.data(), 37);
-    for (size_t X = 0; X < Out.size(); ++X)
-      for (int Shift = 0; Shift < 32; Shift += 8) {
-        const uint32_t A = Above[X] >> Shift & 0xFF, B = Below[37 + X] >> Shift & 0xFF;
-        ASSERT_EQ(Out[X] >> Shift & 0xFF, (A * (256 - Weight) + B * Weight + 128) >> 8) << Weight << " at " << X;
+// Every picture pixel the same size on the output: along each axis an edge between two picture
+// pixels is soft over one output pixel at most (none past the last), each picture pixel shows whole
+// as often as any other within one, none is lost, and only a whole scale has no soft edges.
+TEST(PictureScaler, ShowsEveryPicturePixelTheSameSize) {
+  for (const TSize Output : {TSize{1920, 1080}, TSize{3840, 2160}, TSize{1366, 768}, TSize{1024, 768}, TSize{1200, 900},
+                             TSize{1600, 1200}}) {
+    SCOPED_TRACE(testing::Message() << Output.Width << " x " << Output.Height);
+    const TPictureFit Fit = FitPicture(TSize{800, 600}, Output);
+    const int32_t Width = Fit.Destination.Right - Fit.Destination.Left;
+    const auto Columns = TPictureScaler::Taps(800, Width, Fit.Prescale);
+    std::vector<int32_t> Mixed(800, 0), Whole(800, 0);
+    for (const auto& Tap : Columns) ++(Tap.Weight ? Mixed : Whole)[static_cast<size_t>(Tap.First)];
+    EXPECT_EQ(Mixed[799], 0) << "a soft edge past the last pixel";
+    for (int32_t X = 0; X < 800; ++X) {
+      EXPECT_LE(Mixed[static_cast<size_t>(X)], 1) << "between " << X << " and " << X + 1;
+      const int32_t Shown = Whole[static_cast<size_t>(X)] + Mixed[static_cast<size_t>(X)] +
+                            (X > 0 ? Mixed[static_cast<size_t>(X) - 1] : 0);
+      EXPECT_GE(Shown, 1) << "picture pixel " << X << " is lost";
+      // At one and a half times or more a pixel is wider than its two soft edges.
+      if (2 * Width >= 3 * 800) {
+        EXPECT_GE(Whole[static_cast<size_t>(X)], 1) << "picture pixel " << X;
       }
+    }
+    const auto [Fewest, Most] = std::minmax_element(Whole.begin(), Whole.end());
+    EXPECT_LE(*Most - *Fewest, 1);
+    const bool WholeScale = Width % 800 == 0;
+    EXPECT_EQ(std::count(Mixed.begin(), Mixed.end(), 0) == 800, WholeScale) << "soft edges only off whole scales";
   }
 }
