@@ -13,15 +13,11 @@
 
 namespace {
 
-// About 93 ms: the device rides out the stalls of a busy machine (with 23 ms the sound was seen to
-// drop out while other programs ran), and Position follows what is heard, not what was handed over.
-// SDL waits twice this long when the device closes.
-constexpr uint16_t BufferFrames = 4096;
 constexpr int FrameBytes = MusicChannels * sizeof(int16_t);
 // Decoded ahead of the device: two seconds (350 KB) outlast any stall of the decoding thread seen
 // on a busy machine; it decodes a device buffer's worth at a time.
 constexpr int64_t AheadFrames = int64_t{2} * MusicRate;
-constexpr int64_t DecodeFrames = BufferFrames;
+constexpr int64_t DecodeFrames = TMediaPlayer::BufferFrames;
 // What Play decodes before the device starts, so that its first requests find music.
 constexpr int64_t PrefillFrames = MusicRate / 2;
 

@@ -34,6 +34,11 @@ class TMediaPlayerError : public std::runtime_error {
 
 class TMediaPlayer final : public TMusicPosition {
  public:
+  // The device's buffer, about 93 ms: the device rides out the stalls of a busy machine (with 23 ms
+  // the sound was seen to drop out while other programs ran), and Position follows what is heard,
+  // not what was handed over. SDL waits twice this long when the device closes.
+  static constexpr uint16_t BufferFrames = 4096;
+
   TMediaPlayer();
   ~TMediaPlayer() override;
   TMediaPlayer(const TMediaPlayer&) = delete;

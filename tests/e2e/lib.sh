@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# Shared helpers of the end-to-end scripts, the one file they source. Sourcing it sets
+# Shared helpers of the end-to-end scripts: the file each of them sources, which sources the
+# helpers of lib/ in turn. Sourcing it sets
 # `set -euo pipefail`, makes a work directory ($work), and on every way out ends everything started
 # through it (by process id) and removes $work. Byte work (hashes, pictures, sound) is done by $tool,
 # built with the tests; $velkor and $capture are the program and the capture tool of the build tree.
@@ -23,6 +24,8 @@
 #   vk_require COMMAND...      skips unless every COMMAND is installed
 #   vk_wait_for SECONDS COMMAND...   waits until COMMAND succeeds; returns 1 after SECONDS
 #   vk_stamp VAR / vk_now_ns   the wall clock in nanoseconds, into VAR / printed
+#   $vk_frame_rate, $vk_music_rate, $vk_player_buffer_ms   the demo's frames and the music's
+#                              samples a second, the music player's device buffer in milliseconds
 #   vk_await_or_kill PID       waits up to 5 s for PID to end, then kills it
 #   vk_stop_since N            ends what was started after the first N processes (by id), keeps those
 #   vk_stop_started            ends the program and every process started so far, newest first
@@ -39,6 +42,7 @@ trap 'vk_failed "line $LINENO: $BASH_COMMAND exited $?"' ERR
 velkor="$VELKOR_BUILD/velkor"
 capture="$VELKOR_BUILD/velkor-capture"
 tool=${VELKOR_E2E_TOOL:?"VELKOR_E2E_TOOL names velkor-e2e-tool (ctest sets it)"}
+read -r vk_frame_rate vk_music_rate vk_player_buffer_ms < <("$tool" facts)
 work=$(mktemp -d)
 vk_pids=()
 vk_scratch=()  # folders outside $work (other users must reach them), removed at the end

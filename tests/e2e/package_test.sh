@@ -88,7 +88,7 @@ command=$(sed -n 's/^Exec=//p' /usr/share/applications/net.nubo.velkor.desktop)
 [ "$command" = velkor ] || fail "the menu entry runs '$command'"
 tune=/usr/share/games/velkor/tune1_g.mp3
 cmp -s "$tune" "$VELKOR_SOURCE/assets/tune1_g.mp3" || fail "the installed tune is not the demo's"
-tune_ms=$(($("$tool" decode "$tune" | wc -c) * 1000 / (4 * 44100)))
+tune_ms=$(($("$tool" decode "$tune" | wc -c) * 1000 / (4 * vk_music_rate)))
 vk_start_xvfb
 mkdir -p "$work/home" "$work/own"
 path=/usr/local/bin:/usr/bin:/bin:/usr/games
@@ -103,7 +103,7 @@ started=$vk_clicked_ns
 window=$(vk_find_window)
 sleep 2
 vk_screenshot "$window" "$work/shot.rgb"
-vk_frame_of "$work/shot.rgb" 1 $((($(vk_now_ns) - started) * 60 / 1000000000 + 120)) "$tune_ms" >/dev/null ||
+vk_frame_of "$work/shot.rgb" 1 "$(vk_frames_due "$started")" "$tune_ms" >/dev/null ||
   fail "the demo started from the menu shows no frame of the demo with its own tune"
 xdotool key --window "$window" Escape
 vk_wait_exit 10

@@ -21,7 +21,7 @@ vk_start_xorg_dummy
 answered=""
 answer_yes() {
   vk_start_velkor "$1"
-  started=$SECONDS
+  vk_stamp started
   xdotool key --window "$(vk_find_box "Velkor by Nubo")" Return 2>/dev/null
   vk_stamp answered
   vk_wait_for 10 sh -c "xrandr --current | grep -q 'current 800 x 600'" || fail "the display was not switched to 800 x 600"
@@ -41,7 +41,7 @@ end_case() {
       # The whole screen is a frame of the demo.
       vk_screenshot root "$work/shot.rgb"
       [ "$(stat -c %s "$work/shot.rgb")" -eq $((800 * 600 * 3)) ] || fail "the screen is not 800 x 600"
-      vk_frame_of "$work/shot.rgb" 1 $(((SECONDS - started + 2) * 60)) 30000 >/dev/null || fail "the screen shows no frame of the demo"
+      vk_frame_of "$work/shot.rgb" 1 "$(vk_frames_due "$started")" 30000 >/dev/null || fail "the screen shows no frame of the demo"
       window=$(vk_find_window)
     fi
     vk_stamp triggered

@@ -17,7 +17,7 @@ vk_start_openbox
 
 answer_no() {
   vk_start_velkor "$demo"
-  started=$SECONDS
+  vk_stamp started
   vk_box_click "$(vk_find_box "Velkor by Nubo")" 1
   window=$(vk_find_window)
 }
@@ -33,7 +33,7 @@ vk_wait_for 5 sh -c "[ \"\$(xdotool getactivewindow)\" = $window ]" || fail "the
 # What is on the screen is a frame that velkor-capture renders.
 sleep 1
 vk_screenshot "$window" "$work/shot.rgb"
-found=$(vk_frame_of "$work/shot.rgb" 1 $(((SECONDS - started + 2) * 60)) $length) ||
+found=$(vk_frame_of "$work/shot.rgb" 1 "$(vk_frames_due "$started")" $length) ||
   fail "the window shows no frame of the demo"
 [ "${found% *}" -gt 1 ] || fail "the window shows frame ${found% *}"
 

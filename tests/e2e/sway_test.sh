@@ -38,7 +38,7 @@ answer() {
 # its first frames may come a second after the music has started, which the countdown shows).
 shown_frame() {
   local found
-  found=$(vk_frame_of "$1" 1 $((($(vk_now_ns) - started) * 60 / 1000000000 + 120)) $length 1500) ||
+  found=$(vk_frame_of "$1" 1 "$(vk_frames_due "$started")" $length 1500) ||
     fail "$backend, $2: the screen shows no frame of the demo"
   echo "${found% *}"
 }

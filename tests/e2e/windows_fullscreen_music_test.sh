@@ -30,7 +30,7 @@ sleep 2
 [ "$(vk_screen_size)" = 800x600 ] || fail "the mode changed back during the run ($(vk_screen_size))"
 vk_screenshot root "$work/shot.rgb"
 [ "$(stat -c %s "$work/shot.rgb")" -eq $((800 * 600 * 3)) ] || fail "the screen is not 800 x 600"
-found=$(vk_frame_of "$work/shot.rgb" 1 $((($(vk_now_ns) - started) * 60 / 1000000000 + 120)) 30000) ||
+found=$(vk_frame_of "$work/shot.rgb" 1 "$(vk_frames_due "$started")" 30000) ||
   fail "the screen shows no frame of the demo"
 vk_wine_key "$(vk_wine_window)" Escape
 vk_wait_exit 20
@@ -42,7 +42,7 @@ echo "ok   Yes: 800 x 600 set, the screen shows frame ${found% *}; Escape: exit 
 # The music through PulseAudio, recorded from the null sink's monitor, and its end.
 mpg123 -q -s "$short/tune1_g.mp3" >"$work/reference.raw"
 vk_start_pulseaudio velkor_test
-parec -d velkor_test.monitor --format=s16le --rate=44100 --channels=2 --raw --latency-msec=20 >"$work/recording.raw" &
+parec -d velkor_test.monitor --format=s16le --rate="$vk_music_rate" --channels=2 --raw --latency-msec=20 >"$work/recording.raw" &
 vk_pids+=($!)
 recorder=$!
 sleep 0.3
@@ -51,7 +51,7 @@ sleep 0.3
 # run dry, and the server then drops some of what comes next. Windows itself runs that thread at a
 # real-time priority. With the server holding what SDL asks of it on Linux (93 ms), a longer
 # stall only pauses the music, which then goes on where it stopped; the comparison allows that.
-PULSE_LATENCY_MSEC=93 VK_AUDIO=system vk_start_velkor "$short"
+PULSE_LATENCY_MSEC=$vk_player_buffer_ms VK_AUDIO=system vk_start_velkor "$short"
 box=$(vk_wine_box "Velkor by Nubo")
 # As on Linux, the null sink asks a new stream for its first data a while after it connects.
 sleep 2.5

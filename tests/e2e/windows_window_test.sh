@@ -43,7 +43,7 @@ echo "ok   the question is a message box; Cancel ends with 0"
 answer_no "$demo"
 sleep 2
 vk_screenshot "$window" "$work/shot.rgb"
-found=$(vk_frame_of "$work/shot.rgb" 1 $((($(vk_now_ns) - started) * 60 / 1000000000 + 120)) $length) ||
+found=$(vk_frame_of "$work/shot.rgb" 1 "$(vk_frames_due "$started")" $length) ||
   fail "the window shows no frame of the demo"
 [ "${found% *}" -gt 1 ] || fail "the window shows frame ${found% *}"
 vk_wine_key "$window" space a

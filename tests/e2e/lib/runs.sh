@@ -33,7 +33,7 @@ vk_sanitizer_case() {
       window=$(vk_find_window)
       sleep 3
       vk_screenshot "$window" "$work/shot.rgb"
-      vk_frame_of "$work/shot.rgb" 1 $((($(vk_now_ns) - started) * 60 / 1000000000 + 120)) 30000 >/dev/null ||
+      vk_frame_of "$work/shot.rgb" 1 "$(vk_frames_due "$started")" 30000 >/dev/null ||
         fail "$what: the window shows no frame of the demo"
       xdotool key --window "$window" Escape
       vk_stamp triggered

@@ -21,7 +21,7 @@ vk_make_tune() {
     shift
   done
   local file=$1 seconds=$2
-  sox -n -r 44100 -c 2 -b 16 "$work/tune.wav" synth "$seconds" "${synth[@]}" gain -6
+  sox -n -r "$vk_music_rate" -c 2 -b 16 "$work/tune.wav" synth "$seconds" "${synth[@]}" gain -6
   if [ -n "$wav" ]; then
     mv "$work/tune.wav" "$file"
     return
@@ -36,7 +36,7 @@ vk_start_pulseaudio() {
   export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
   mkdir -m 0700 "$XDG_RUNTIME_DIR" "$HOME"
   env -u DISPLAY pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --disallow-exit \
-    --load=module-native-protocol-unix --load="module-null-sink sink_name=$sink rate=44100 channels=2" \
+    --load=module-native-protocol-unix --load="module-null-sink sink_name=$sink rate=$vk_music_rate channels=2" \
     >"$work/pulseaudio.log" 2>&1 &
   vk_pids+=($!)
   export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"

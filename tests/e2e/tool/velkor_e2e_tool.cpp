@@ -17,6 +17,9 @@
 //                                "COMPARED_MS MISSED_MS PAUSES PAUSED_MS"
 //   lit RGB WIDTH X Y W H        the number of pixels that are not black in that rectangle of a raw
 //                                RGB picture WIDTH pixels wide
+//   facts                        "FRAMES_PER_SECOND MUSIC_RATE BUFFER_MS": the demo's frame rate,
+//                                the music's sample rate and the player's device buffer in whole
+//                                milliseconds (rounded up), for the scripts to count with
 //   unscale RGB WIDTH X Y N OUT  the view-sized picture drawn at (X, Y) of a raw RGB picture WIDTH
 //                                pixels wide with every pixel an N x N block: checks that each
 //                                block is one colour and writes the picture to OUT (raw RGB)
@@ -35,7 +38,9 @@
 #include <vector>
 
 #include "frame/frame_export.h"
+#include "frame/frame_timing.h"
 #include "music/mp3_decoder.h"
+#include "platform/sdl_media_player.h"
 #include "raster/view_size.h"
 #include "tests/support/music_fixtures.h"
 
@@ -306,7 +311,7 @@ int Usage() {
   std::fputs(
       "usage: velkor-e2e-tool hash FILE | box-button RGB WIDTH INDEX | random-bytes SEED COUNT | id3-tag |\n"
       "       decode MP3 | compare-audio REFERENCE RECORDING MAX_MISSED_MS [MAX_PAUSED_MS] |\n"
-      "       lit RGB WIDTH X Y W H | unscale RGB WIDTH X Y N OUT\n",
+      "       lit RGB WIDTH X Y W H | unscale RGB WIDTH X Y N OUT | facts\n",
       stderr);
   return ExitUsage;
 }
@@ -323,6 +328,10 @@ int main(int argc, char** argv) {
   if (Is("box-button", 3) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B)) return BoxButton(Arguments[1], A, B);
   if (Is("random-bytes", 2) && ParseNumber(argv[2], A) && ParseNumber(argv[3], B)) return RandomBytes(A, B);
   if (Is("id3-tag", 0)) return Id3Tag();
+  if (Is("facts", 0)) {
+    const int BufferMs = (TMediaPlayer::BufferFrames * 1000 + MusicRate - 1) / MusicRate;
+    return std::printf("%d %d %d\n", FramesPerSecond, MusicRate, BufferMs) > 0 ? 0 : 1;
+  }
   if (Is("decode", 1)) return Decode(Arguments[1]);
   if (Is("compare-audio", 3) && ParseNumber(argv[4], A)) return CompareAudio(Arguments[1], Arguments[2], A, 0);
   if (Is("compare-audio", 4) && ParseNumber(argv[4], A) && ParseNumber(argv[5], B))
