@@ -9,7 +9,7 @@
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=wine.sh
 source "$(dirname "$0")/wine.sh"
-vk_require_desktop openbox wmctrl unzip
+vk_require_desktop openbox wmctrl unzip x86_64-w64-mingw32-objdump
 vk_use_wine
 
 demo="$work/demo"
@@ -96,12 +96,21 @@ zip="$windows_build/velkor-$version-windows-x86_64.zip"
 [ -f "$zip" ] || fail "no $zip (the Windows build makes it)"
 unzip -q "$zip" -d "$work/unzipped"
 folder="$work/unzipped/velkor-$version-windows-x86_64"
-listing=$(cd "$work/unzipped" && find . | sort | tr '\n' ' ')
-[ "$listing" = ". ./velkor-$version-windows-x86_64 ./velkor-$version-windows-x86_64/LICENSE ./velkor-$version-windows-x86_64/README.txt ./velkor-$version-windows-x86_64/tune1_g.mp3 ./velkor-$version-windows-x86_64/velkor.exe " ] ||
-  fail "the zip holds $listing"
+listing=$(cd "$folder" && find . -mindepth 1 | sed 's|^\./||' | sort)
+[ "$(ls "$work/unzipped")" = "$(basename "$folder")" ] || fail "the zip's top holds $(ls "$work/unzipped")"
+[ "$listing" = "$(sort "$windows_build/velkor-portable-files.txt")" ] || fail "the zip's folder holds $listing"
+# Stripped, its debug information in the other zip, in the file its debug link names, beside it.
+objdump=(x86_64-w64-mingw32-objdump)
+! "${objdump[@]}" -h "$folder/velkor.exe" | grep -q '\.debug_' || fail "velkor.exe in the zip carries debug information"
+unzip -q "$windows_build/velkor-$version-windows-x86_64-debug.zip" -d "$work/debug"
+debug="$work/debug/$(basename "$folder")/velkor.exe.debug"
+[ -f "$debug" ] || fail "the debug zip holds no $(basename "$folder")/velkor.exe.debug"
+"${objdump[@]}" -h "$debug" | grep -q '\.debug_info' || fail "velkor.exe.debug holds no debug information"
+"${objdump[@]}" -s -j .gnu_debuglink "$folder/velkor.exe" | grep -q 'velkor.exe.debug' ||
+  fail "velkor.exe has no debug link to velkor.exe.debug"
 vk_wine_program "$folder/velkor.exe"
 vk_start_velkor "$folder"
 vk_wine_answer "$(vk_wine_box "Velkor by Nubo")" Cancel
 expect_end "velkor.exe from the zip" 0 "$folder"
-echo "ok   $(basename "$zip") unpacks to velkor.exe, tune1_g.mp3, LICENSE and README.txt; velkor.exe starts from it"
+echo "ok   $(basename "$zip") unpacks to $(tr '\n' ' ' <<<"$listing")(and no more); velkor.exe is stripped, linked to its debug file in the other zip, and starts from it"
 echo PASS
