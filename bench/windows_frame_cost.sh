@@ -17,7 +17,9 @@ for tests in "$linux/velkor_tests" "$windows/velkor_tests.exe" "$windows/wine-pr
 done
 work=$(mktemp -d)
 # A copy of the Wine prefix that building the tree made, of its own: the tests copy it meanwhile.
-export WINEPREFIX="$work/wine" WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
+# shellcheck source=../cmake/wine-environment.sh
+. "$root/cmake/wine-environment.sh"
+velkor_wine_environment "$work/wine"
 trap 'wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
 cp -a "$windows/wine-prefix" "$WINEPREFIX"
 filter=--gtest_filter=RenderFrame.DrawsTheFramesOfTheStoredHashes

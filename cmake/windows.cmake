@@ -23,6 +23,7 @@ add_compile_definitions(SDL_MAIN_HANDLED)
 # Runs a program of this tree under Wine, in a prefix of the tree's own that asks nothing (no
 # Mono, no Gecko); the tree's icon and the unit tests' discovery run through it.
 set(VELKOR_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+set(VELKOR_WINE_ENVIRONMENT ${CMAKE_SOURCE_DIR}/cmake/wine-environment.sh)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)

@@ -3,7 +3,7 @@
 # std::thread), linked statically so the program needs no DLL beyond Windows' own:
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake
 # SDL2 and libmpg123 come from scripts/windows-libraries, which the configure step runs. Programs
-# built here run on Linux under Wine, which CMake knows as the emulator.
+# built here run on Linux under Wine: the project's tree (cmake/windows.cmake) names its emulator.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
@@ -14,4 +14,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -22,7 +22,9 @@ vk_use_wine() {
   vk_require wine wineserver
   [ -x "$windows_build/velkor.exe" ] || [ -f "$windows_build/velkor.exe" ] ||
     fail "no Windows build at $windows_build: build it first (scripts/build windows; ctest does it in build.windows)"
-  export WINEPREFIX="$work/wine" WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all WINEARCH=win64
+  # shellcheck source=../../cmake/wine-environment.sh
+  . "$VELKOR_SOURCE/cmake/wine-environment.sh"
+  velkor_wine_environment "$work/wine"
   # A copy of the one the build made (drawing the icon): a second of copying, not ten of Wine's
   # first start.
   [ -d "$windows_build/wine-prefix/drive_c" ] || fail "the Windows build has no Wine prefix ($windows_build/wine-prefix)"
