@@ -42,6 +42,7 @@ trap 'vk_failed "line $LINENO: $BASH_COMMAND exited $?"' ERR
 velkor="$VELKOR_BUILD/velkor"
 capture="$VELKOR_BUILD/velkor-capture"
 tool=${VELKOR_E2E_TOOL:?"VELKOR_E2E_TOOL names velkor-e2e-tool (ctest sets it)"}
+# shellcheck disable=SC2034 # the player's buffer is read by the tests that give PulseAudio its latency
 read -r vk_frame_rate vk_music_rate vk_player_buffer_ms < <("$tool" facts)
 work=$(mktemp -d)
 vk_pids=()
