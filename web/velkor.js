@@ -30,8 +30,6 @@ const element = (id) => document.getElementById(id);
 const view = element('view');
 const frameCanvas = element('frame');
 const music = new Music();
-// The viewer's controls lie over the picture.
-const picture = createPicture(view, frameCanvas, (box) => viewer?.fit(box));
 const downloads = createDownloads(element('loading-bar'), element('loading-text'));
 
 // state: loading, question, poster (the embed's, before it plays), playing, ended, cancelled,
@@ -58,6 +56,7 @@ window.velkor = velkor;
 // Once the core is loaded: { framesPerSecond, frames, schedule, player }.
 let demo = null;
 let viewer = null;
+let picture = null;
 // The address's choices (address.js); the embed's parent's API (remote.js), where it is embedded;
 // the frame the embed's poster shows and plays from.
 let address = { embed: false, frame: 0, autoplay: false, muted: false, loop: false, controls: true };
@@ -74,6 +73,7 @@ function setState(state) {
 function fail(text, state) {
   showMessage(element('message'), [element('loading'), element('question'), view], text);
   setState(state);
+  remote?.send('error', { message: text });
 }
 
 // Every overdue frame is drawn, one after another, and only the last is presented: late ticks
@@ -122,18 +122,19 @@ const holds = new Set();
 let playOnRelease = false;
 
 function hold(reason) {
-  if (velkor.state !== 'playing' || holds.has(reason)) return;
-  if (holds.size === 0) {
+  if (holds.has(reason)) return;
+  holds.add(reason);
+  if (holds.size === 1 && velkor.state === 'playing') {
     playOnRelease = !velkor.paused;
     demo.player.pause();
     viewer?.reveal();
   }
-  holds.add(reason);
 }
 
 function release(reason) {
   if (!holds.delete(reason) || holds.size > 0) return;
   if (playOnRelease && velkor.state === 'playing') demo.player.play();
+  playOnRelease = false;
 }
 
 function start(fullscreen, frame) {
@@ -162,6 +163,11 @@ function start(fullscreen, frame) {
     quiet = false;
   }
   remote?.send('play', { frame: velkor.frame });
+  // Started where it is not seen (an autoplay out of view, or in a tab behind): it waits there.
+  if (holds.size > 0 && !velkor.paused) {
+    playOnRelease = true;
+    demo.player.pause();
+  }
   viewer.update();
   requestAnimationFrame(tick);
 }
@@ -229,6 +235,8 @@ const control = {
     else demo.player.play();
   },
   pause() {
+    // The parent's pause stands when the page is seen again.
+    playOnRelease = false;
     demo.player.pause();
   },
   seek(frame) {
@@ -272,6 +280,8 @@ document.addEventListener('visibilitychange', () => {
 
 // The demo's parts around the loaded CORE.
 function assemble(core) {
+  // The viewer's controls lie over the picture.
+  picture = createPicture(view, frameCanvas, core, (box) => viewer?.fit(box));
   const framesPerSecond = core._VelkorFramesPerSecond();
   const frames = createFrames({ core, music, frame: frameCanvas, picture, status: velkor, presented: () => viewer?.update() });
   const schedule = createSchedule(framesPerSecond);
@@ -315,6 +325,7 @@ function choose() {
   const sound = loadSound(storage);
   music.muted = address.muted || sound.muted;
   music.volume = sound.volume;
+  if (document.visibilityState === 'hidden') holds.add('hidden');
   if (address.embed && window.parent !== window) {
     remote = attachRemote(control);
     // Embedded, out of the parent's view is as hidden.

@@ -12,7 +12,7 @@
 // tune of 1.5 s).
 import { loadCore } from '../node_core.mjs';
 import { NativeFrames, Report, readCanvas, sample, sleep, waitFor } from './checks.mjs';
-import { openChromium, openFirefox, openWebKit } from './engines.mjs';
+import { inEngine, openChromium, openFirefox, openWebKit } from './engines.mjs';
 
 const [parentBase, playerBase, capture, tool, site] = process.argv.slice(2);
 if (!site) {
@@ -244,52 +244,61 @@ async function pauses(page) {
   report.check(ended === 'ended', `${label}: pagehide ends it (${ended})`);
 }
 
-// The short tune looped: the first ten frames of each pass as drawn, and the second pass's as the first's.
+// The short tune looped: the first frames of each pass as shown (those the engine presents) are
+// the native ones, and the second pass's as the first's.
 async function loop(page) {
   const label = `${page.name}, loop`;
   await page.goto('about:blank');
   await page.goto(parentOf('short', '&loop'));
   await waitForEvent(page, 'ready', 0, 30000);
   const player = inPlayer(page);
-  await player.evaluate((source) => {
-    const read = (0, eval)(`(${source})`);
-    window.firstFrames = [];
+  // As frames are shown, the first sixty of each pass get a quick digest of their pixels, and the
+  // first four shown of each pass keep the pixels themselves, for the native comparison: anything
+  // slower makes the engine show fewer. (An engine may show every other frame, the odd ones in one
+  // pass and the even ones in the next.)
+  await player.evaluate(() => {
+    const canvas = document.getElementById('frame');
+    const context = canvas.getContext('2d');
+    window.savedFrames = [];
+    const kept = [0, 0, 0];
     new MutationObserver(() => {
-      if (window.velkor.frame <= 10) window.firstFrames.push({ pass: window.velkor.passes, ...read() });
+      const { frame, passes: pass, length, position } = window.velkor;
+      if (frame > 60 || pass < 1 || pass > 2) return;
+      const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      const words = new Uint32Array(pixels.buffer);
+      let digest = 0x811c9dc5;
+      for (let i = 0; i < words.length; ++i) digest = Math.imul(digest ^ words[i], 0x01000193) >>> 0;
+      const keep = kept[pass] < 4;
+      kept[pass] += keep;
+      window.savedFrames.push({ pass, frame, length, position, digest, pixels: keep ? pixels : null });
     }).observe(document.body, { attributes: true, attributeFilter: ['data-frame'] });
-  }, readCanvas.toString());
+  });
   await send(page, { command: 'play' });
-  await waitFor(player, 'the second pass', () => window.velkor.passes >= 2 && window.velkor.frame > 10, null, 20000);
-  const seen = await player.evaluate(() => window.firstFrames);
+  await waitFor(player, 'the second pass', () => window.velkor.passes >= 2 && window.velkor.frame > 61, null, 20000);
   const state = await stateOf(page);
-  const pass = (n) => seen.filter((frame) => frame.pass === n);
-  const common = pass(2).filter((second) => pass(1).some((first) => first.frame === second.frame));
-  // Every frame drawn in either pass is the capture tool's with its music clock, and those of the
-  // same number are the same in both (the engine presents only some of the frames it draws).
-  let same = common.length > 0 && pass(2)[0]?.frame <= 2;
-  const hashes = new Map();
-  for (const frame of [...pass(1), ...pass(2)]) {
-    const hash = native.hashOf(frame.rgb);
-    same &&= hash === native.hash(frame.frame, frame.length, frame.position) && (hashes.get(frame.frame) ?? hash) === hash;
-    hashes.set(frame.frame, hash);
+  const digests = await player.evaluate(() => window.savedFrames.map(({ pixels, ...frame }) => ({ ...frame, kept: pixels !== null })));
+  const pass = (n) => digests.filter((frame) => frame.pass === n);
+  // A frame is the same in both passes where its music clock is (the countdown reads it).
+  const twin = (second, first) => first.frame === second.frame && first.position === second.position;
+  const common = pass(2).filter((second) => pass(1).some((first) => twin(second, first) && first.digest === second.digest));
+  const differing = pass(2).filter((second) => pass(1).some((first) => twin(second, first) && first.digest !== second.digest));
+  // Those kept are the capture tool's frames with their music clocks.
+  let same = differing.length === 0 && pass(1).length > 0 && pass(2)[0]?.frame <= 4;
+  for (const [index, frame] of digests.entries()) {
+    if (!frame.kept) continue;
+    const seen = await player.evaluate(readCanvas, index);
+    same &&= native.hashOf(seen.rgb) === native.hash(seen.frame, seen.length, seen.position);
   }
   report.check(same && state.loop === true && (await eventsFrom(page)).every((event) => event !== 'ended'),
-               `${label}: started again at frame ${pass(2)[0]?.frame}; frames ${common.map((frame) => frame.frame).join(', ')} ` +
-               `(of ${seen.map((frame) => `${frame.pass}:${frame.frame}`).join(' ')}) of the second pass ` +
-               'equal the first pass\'s, every one the native frame, and it never ended');
+               `${label}: the second pass from frame ${pass(2)[0]?.frame}; frames ${digests.filter((frame) => frame.kept)
+                 .map((frame) => `${frame.pass}:${frame.frame}`).join(' ')} (pass:frame) the native ones; frames ` +
+               `${common.map((frame) => frame.frame).join(' ') || 'none'} shown in both passes with the same clock the same` +
+               `${differing.length ? `, not ${differing.map((frame) => frame.frame).join(' ')}` : ''}; it never ended`);
 }
 
-const only = process.env.VELKOR_ENGINES?.split(',');
-async function engine(open) {
-  if (only && !only.includes(open.engine)) return;
-  let page;
-  try {
-    page = await open();
-  } catch (error) {
-    report.fail(`the browser did not start: ${error}`);
-    return;
-  }
-  try {
+// VELKOR_ENGINES (Chromium,Firefox,WebKit) limits the run to some of them.
+function engine(open) {
+  return inEngine(open, report, async (page) => {
     // The number of frames as the player counts them for its tune, from its first ready.
     await page.goto(parentOf('full', ''));
     const { frames } = await waitForEvent(page, 'ready', 0, 30000);
@@ -298,12 +307,7 @@ async function engine(open) {
     await sound(page);
     await pauses(page);
     await loop(page);
-    report.check(page.errors.length === 0, `${page.name}: no script error (${page.errors.join('; ') || 'none'})`);
-  } catch (error) {
-    report.fail(`${page.name}: ${error}`);
-  } finally {
-    await page.close();
-  }
+  });
 }
 
 try {

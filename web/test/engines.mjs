@@ -86,3 +86,29 @@ export async function openWebKit(env = {}) {
   };
 }
 openWebKit.engine = 'WebKit';
+
+// Opens a page with OPEN (one of the above, or a function with its engine's name as .engine) unless
+// VELKOR_ENGINES (Chromium,Firefox,WebKit) leaves that engine out, runs WORK(page) and closes it.
+// A browser that does not start, what WORK throws and the page's script errors are failures in
+// REPORT.
+export async function inEngine(open, report, work) {
+  const only = process.env.VELKOR_ENGINES?.split(',');
+  if (only && !only.includes(open.engine)) return;
+  let page;
+  try {
+    page = await open();
+  } catch (error) {
+    report.fail(`the browser did not start: ${error}`);
+    return;
+  }
+  try {
+    await work(page);
+  } catch (error) {
+    report.fail(`${page.name}: ${error}`);
+  }
+  try {
+    report.check(page.errors.length === 0, `${page.name}: no script error (${page.errors.join('; ') || 'none'})`);
+  } finally {
+    await page.close();
+  }
+}
