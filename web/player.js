@@ -6,8 +6,8 @@
 // STATUS is window.velkor; MUSIC the page's Music; FRAMES the core's frames (frames.js); SCHEDULE
 // the frame schedule; SCREEN the full-screen calls (fullscreen.js's available, element, enter and
 // exit); CANVAS the frame canvas; RESUME starts the frame loop again; CHANGED tells the viewer that something it shows
-// changed; NOTIFY(event) tells what happened ('play', 'pause', 'seeked'); SOUND_CHANGED(sound)
-// is given { muted, volume } after either changes.
+// changed; NOTIFY(event) tells what happened ('play', 'pause', 'seeked'); SOUND_CHANGED(what) is
+// told 'muted' or 'volume' after the listener changes it.
 export function createPlayer({ status, music, frames, schedule, screen, canvas, resume, changed, notify, soundChanged }) {
   const isPlaying = () => status.state === 'playing';
 
@@ -70,12 +70,12 @@ export function createPlayer({ status, music, frames, schedule, screen, canvas, 
     get volume() { return music.volume; },
     setMuted(muted) {
       music.muted = muted;
-      soundChanged({ muted: music.muted, volume: music.volume });
+      soundChanged('muted');
       changed();
     },
     setVolume(volume) {
       music.volume = volume;
-      soundChanged({ muted: music.muted, volume: music.volume });
+      soundChanged('volume');
       changed();
     },
 

@@ -290,7 +290,10 @@ function assemble(core) {
     status: velkor, music, frames, schedule, screen, canvas: frameCanvas,
     resume: () => requestAnimationFrame(tick), changed: () => viewer?.update(),
     notify: (event) => quiet || remote?.send(event, { frame: velkor.frame }),
-    soundChanged: (sound) => saveSound(storage, sound),
+    soundChanged: (what) => {
+      if (what === 'muted') keptMuted = music.muted;
+      saveSound(storage, { muted: keptMuted, volume: music.volume });
+    },
   });
   return { framesPerSecond, frames, schedule, player };
 }
@@ -308,6 +311,8 @@ async function attempt(work, what, text, state) {
 }
 
 const storage = () => window.localStorage;
+// The mute as remembered: the address's is not, until the listener mutes or unmutes.
+let keptMuted = false;
 
 // The address's choices, before anything loads; false after refusing one.
 function choose() {
@@ -323,6 +328,7 @@ function choose() {
   document.body.dataset.controls = address.controls ? 'on' : 'off';
   // The address's mute is for this visit: the remembered setting stays as the listener left it.
   const sound = loadSound(storage);
+  keptMuted = sound.muted;
   music.muted = address.muted || sound.muted;
   music.volume = sound.volume;
   if (document.visibilityState === 'hidden') holds.add('hidden');

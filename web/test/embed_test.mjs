@@ -183,6 +183,18 @@ async function sound(page) {
   report.check(state.muted === true && state.volume === 0.25 && gainAfter === 0,
                `${label}: after a reload still muted at volume ${state.volume} (gain ${gainAfter})`);
   await send(page, { command: 'unmute' });
+
+  // The address's mute is for that visit: a volume set meanwhile is remembered, that mute is not.
+  await page.goto(parentOf('full', '&muted'));
+  await waitForEvent(page, 'ready', 0, 30000);
+  const during = await stateOf(page);
+  await send(page, { command: 'setVolume', volume: 0.75 });
+  await waitFor(player, 'the volume', () => window.velkor.volume === 0.75);
+  await page.goto(parentOf('full', ''));
+  await waitForEvent(page, 'ready', 0, 30000);
+  const next = await stateOf(page);
+  report.check(during.muted && !next.muted && next.volume === 0.75,
+               `${label}: &muted mutes that visit only (then ${next.muted ? 'muted' : 'unmuted'}, the volume ${next.volume} kept)`);
   await send(page, { command: 'setVolume', volume: 1 });
 }
 
