@@ -69,6 +69,12 @@ export function createFrames({ core, music, frame, picture, status, presented })
       exact = true;
     },
 
+    // Back to the cycle's beginning: frame 1 is the next drawn, exactly as after loading.
+    restart() {
+      core._VelkorSeek(1);
+      exact = false;
+    },
+
     // Black, once the demo has ended.
     clear() {
       context.fillStyle = '#000';

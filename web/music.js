@@ -26,10 +26,16 @@ export class Music {
   #offset = 0;     // seconds into the music where the current source started (or where it paused)
   #startedAt = 0;  // the context's time at that start
   #silentSince = null;  // the page's time (ms) at that start while the context does not run
+  #gain = null;  // between every source and the output: the volume, 0 while muted
+  #volume = 1;
+  #muted = false;
 
   async decode(bytes) {
     if (!AudioContextClass) throw new MusicError('no-web-audio', 'the engine has no AudioContext');
     this.#context = new AudioContextClass();
+    this.#gain = this.#context.createGain();
+    this.#gain.connect(this.#context.destination);
+    this.#applyGain();
     this.#buffer = await new Promise((resolve, reject) => {
       const fail = (error) => reject(new MusicError('undecodable', String(error ?? 'no reason given')));
       // Older WebKit knows only the callback form; the others also return a promise.
@@ -51,6 +57,36 @@ export class Music {
   // Whether it is heard: false while it plays silent.
   get audible() {
     return this.#context?.state === 'running';
+  }
+
+  // The volume (0 to 1) and the mute change only the gain: the source and its clock go on as they
+  // were, so the music stays in step with the frames whatever is heard.
+  get volume() {
+    return this.#volume;
+  }
+
+  set volume(value) {
+    this.#volume = Math.min(Math.max(value, 0), 1);
+    this.#applyGain();
+  }
+
+  get muted() {
+    return this.#muted;
+  }
+
+  set muted(value) {
+    this.#muted = Boolean(value);
+    this.#applyGain();
+  }
+
+  // The gain the audio graph applies now (what the listener hears of the music).
+  get gain() {
+    return this.#gain ? this.#gain.gain.value : 0;
+  }
+
+  // Lets a context the engine held back until a gesture start: call it from the user's gesture.
+  wake() {
+    if (this.#context && this.#context.state === 'suspended') this.#context.resume().catch(() => {});
   }
 
   // Where the listener is, in seconds: the output's latency is not heard yet. Never past the end.
@@ -80,7 +116,7 @@ export class Music {
     }
     const source = context.createBufferSource();
     source.buffer = this.#buffer;
-    source.connect(context.destination);
+    source.connect(this.#gain);
     source.onended = () => {
       // Played to its end: heard or not quite yet, the music is over.
       if (this.#source !== source) return;
@@ -111,6 +147,10 @@ export class Music {
   seek(seconds) {
     if (this.#source) this.play(seconds);
     else this.#offset = Math.min(Math.max(seconds, 0), this.#buffer.duration);
+  }
+
+  #applyGain() {
+    if (this.#gain) this.#gain.gain.value = this.#muted ? 0 : this.#volume;
   }
 
   #stopSource() {

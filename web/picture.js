@@ -7,43 +7,21 @@
 // and an edge is soft over at most one device pixel. The shown canvas holds exactly the device
 // pixels it covers, so the browser only copies it; the frame itself stays on its own canvas.
 
-// Nearest, ties to even, as the program rounds.
-function roundEven(value) {
-  const floor = Math.floor(value);
-  const fraction = value - floor;
-  if (fraction !== 0.5) return Math.round(value);
-  return floor % 2 === 0 ? floor : floor + 1;
-}
-
-// Where a PICTURE (width, height) goes on an OUTPUT (width, height): { left, top, width, height }
-// on the output, the whole number it is first scaled by, and whether it is then smoothed.
-export function fitPicture(picture, output) {
-  let { width, height } = output;
-  // Cross-multiplied, so that an output of the picture's shape compares exactly.
-  if (output.width * picture.height > output.height * picture.width) {
-    width = roundEven((output.height * picture.width) / picture.height);
-  } else {
-    height = roundEven((output.width * picture.height) / picture.width);
-  }
-  const fit = {
-    left: Math.trunc((output.width - width) / 2), top: Math.trunc((output.height - height) / 2),
-    width, height, prescale: 1, smooth: true,
-  };
-  if (width % picture.width === 0 && height === (width / picture.width) * picture.height && width >= picture.width) {
-    fit.prescale = width / picture.width;
-    fit.smooth = false;
-  } else {
-    fit.prescale = Math.max(1, Math.ceil(width / picture.width), Math.ceil(height / picture.height));
-  }
-  return fit;
+// Where a PICTURE (width, height) goes on an OUTPUT (width, height) by the rule's one home, the
+// core's FitPicture (frame/picture_fit.h), asked of CORE: { left, top, width, height } on the
+// output, the whole number it is first scaled by, and whether it is then smoothed.
+export function fitPicture(core, picture, output) {
+  const answer = new Int32Array(core.HEAPU8.buffer, core._VelkorFitPicture(picture.width, picture.height, output.width, output.height), 6);
+  const [left, top, right, bottom, prescale, smooth] = answer;
+  return { left, top, width: right - left, height: bottom - top, prescale, smooth: smooth === 1 };
 }
 
 // Shows what FRAME (a canvas holding the frame) holds on VIEW (the canvas the user sees, laid over
 // the whole window), fitted to it: from the first fit() on, again whenever the canvas changes size
 // in device pixels, when FITTED(box) is told the picture's new box in CSS pixels. draw() after every
 // change of the frame. VIEW's data-picture gives the picture's box in device pixels ("left top
-// width height").
-export function createPicture(view, frame, fitted) {
+// width height"). CORE is the loaded core, which knows the rule.
+export function createPicture(view, frame, core, fitted) {
   const context = view.getContext('2d', { alpha: false });
   const prescaled = document.createElement('canvas');
   const prescaledContext = prescaled.getContext('2d', { alpha: false });
@@ -64,7 +42,7 @@ export function createPicture(view, frame, fitted) {
     fit() {
       const ratio = window.devicePixelRatio || 1;
       const size = outputSize(ratio);
-      fit = fitPicture({ width: frame.width, height: frame.height }, size);
+      fit = fitPicture(core, { width: frame.width, height: frame.height }, size);
       // A new size clears the canvas to black, the bars included.
       view.width = size.width;
       view.height = size.height;

@@ -6,8 +6,9 @@
 // STATUS is window.velkor; MUSIC the page's Music; FRAMES the core's frames (frames.js); SCHEDULE
 // the frame schedule; SCREEN the full-screen calls (fullscreen.js's available, element, enter and
 // exit); CANVAS the frame canvas; RESUME starts the frame loop again; CHANGED tells the viewer that something it shows
-// changed.
-export function createPlayer({ status, music, frames, schedule, screen, canvas, resume, changed }) {
+// changed; NOTIFY(event) tells what happened ('play', 'pause', 'seeked'); SOUND_CHANGED(what) is
+// told 'muted' or 'volume' after the listener changes it.
+export function createPlayer({ status, music, frames, schedule, screen, canvas, resume, changed, notify, soundChanged }) {
   const isPlaying = () => status.state === 'playing';
 
   return {
@@ -26,6 +27,7 @@ export function createPlayer({ status, music, frames, schedule, screen, canvas, 
       frames.show(status.frame);
       music.seek(frames.frameSeconds(status.frame));
       changed();
+      notify('pause');
     },
 
     play() {
@@ -36,6 +38,7 @@ export function createPlayer({ status, music, frames, schedule, screen, canvas, 
       schedule.anchorAt(status.frame);
       music.play(frames.frameSeconds(status.frame));
       changed();
+      notify('play');
       resume();
     },
 
@@ -45,7 +48,8 @@ export function createPlayer({ status, music, frames, schedule, screen, canvas, 
       if (!isPlaying()) return;
       const last = frames.lastFrame();
       const target = Math.min(Math.max(Math.trunc(frame), 1), last);
-      if (target >= last && !status.paused) {
+      const held = target >= last && !status.paused;
+      if (held) {
         status.paused = true;
         music.pause();
       }
@@ -56,6 +60,29 @@ export function createPlayer({ status, music, frames, schedule, screen, canvas, 
         schedule.anchorAt(target);
         music.play(frames.frameSeconds(target));
       }
+      changed();
+      notify('seeked');
+      if (held) notify('pause');
+    },
+
+    // The sound changes only its gain (music.js): the frames go on as they were.
+    get muted() { return music.muted; },
+    get volume() { return music.volume; },
+    setMuted(muted) {
+      music.muted = muted;
+      soundChanged('muted');
+      changed();
+    },
+    setVolume(volume) {
+      music.volume = volume;
+      soundChanged('volume');
+      changed();
+    },
+
+    // Whether the demo starts again from frame 1 at the music's end (velkor.js).
+    get loop() { return status.loop; },
+    setLoop(loop) {
+      status.loop = loop;
       changed();
     },
 

@@ -180,6 +180,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 def port_in_use(bind, port):
     """True when something else listens on the port."""
     with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
+        # As the server binds (HTTPServer's allow_reuse_address): connections of a server that has
+        # stopped, left in TIME_WAIT, hold no port, while a listener still does.
+        probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         try:
             probe.bind((bind, port))
         except OSError as failure:

@@ -14,6 +14,7 @@
 #include "frame/frame_export.h"
 #include "frame/frame_timing.h"
 #include "frame/memory_surface.h"
+#include "frame/picture_fit.h"
 #include "overlays/decimal_separator.h"
 #include "overlays/music_position.h"
 #include "raster/view_size.h"
@@ -45,6 +46,7 @@ TPagePlayer Player;
 std::array<uint32_t, ViewWidth * ViewHeight> Rgba;
 std::array<uint32_t, ViewWidth * ViewHeight> RgbaScalar;
 char HashText[17];
+std::array<int32_t, 6> Fit;
 
 // The back buffer as canvas image data, one pixel at a time and not vectorised: the conversion of
 // the core without SIMD and the reference the SIMD one is tested and measured against.
@@ -76,6 +78,19 @@ EMSCRIPTEN_KEEPALIVE int32_t VelkorCapturePositionMs(int32_t Frame, int32_t Leng
 // The frame in which the demo ends for a music LengthMs long: the last frame a viewer can show.
 EMSCRIPTEN_KEEPALIVE int32_t VelkorLastFrameForLength(int32_t LengthMs) {
   return static_cast<int32_t>(LastFrameForLength(LengthMs));
+}
+
+// Where a picture goes on an output by the program's own rule (picture_fit.h), which the page
+// asks rather than keeping a copy: left, top, right, bottom (exclusive), the whole number it is first
+// scaled by, and 1 where it is then smoothed down (sharp bilinear), 0 for blocks of pixels. Valid
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const int32_t* VelkorFitPicture(int32_t PictureWidth, int32_t PictureHeight, int32_t OutputWidth,
+                                                     int32_t OutputHeight) {
+  const TPictureFit Answer = FitPicture({PictureWidth, PictureHeight}, {OutputWidth, OutputHeight});
+  const TRect& Box = Answer.Destination;
+  const int32_t Smoothed = Answer.Filter == TScaleFilter::SharpBilinear ? 1 : 0;
+  Fit = {Box.Left, Box.Top, Box.Right, Box.Bottom, Answer.Prescale, Smoothed};
+  return Fit.data();
 }
 
 // What the music clock reads in the frames drawn from now on.

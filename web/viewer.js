@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page as a viewer, in the manner of video players: controls over the picture (play/pause, a
-// seek bar over the whole music, the time and frame number, copy link, save the frame, full
-// screen) that appear when the pointer moves over the picture or on a tap and fade after two
+// seek bar over the whole music, the time and frame number, mute and volume, loop, copy link, copy
+// embed code, save the frame, full screen) that appear when the pointer moves over the picture or on a tap and fade after two
 // seconds without input while playing; the keys video players use; links to a moment (#frame=N,
 // #t=SECONDS). The controls are elements of their own over the canvas and never touch its pixels.
 // The demo itself is reached only through PLAYER (velkor.js): it shows every jump's frame exactly
@@ -42,6 +42,9 @@ export function attachViewer(player, framesPerSecond) {
   const time = element('time');
   const fullscreenButton = element('fullscreen-toggle');
   const status = element('status');
+  const muteButton = element('mute');
+  const volumeBar = element('volume');
+  const loopButton = element('loop-toggle');
   let fadeTimer = 0;
   let scrubbing = null;  // while the seek bar is dragged: { resume: whether it played before }
   let shownFrame = -1;
@@ -69,6 +72,16 @@ export function attachViewer(player, framesPerSecond) {
 
   const link = (frame) => `${location.href.replace(/#.*$/, '')}#frame=${frame}`;
 
+  // The player alone at FRAME, as another page puts it in an iframe: this page's address with the
+  // embed's parameters (the loop kept if it is on).
+  function embedCode(frame) {
+    const address = new URL(location.href);
+    address.hash = '';
+    address.search = `?embed&frame=${frame}${player.loop ? '&loop' : ''}`;
+    const quoted = address.href.replace(/&/g, '&amp;').replace(/"/g, '&quot;');
+    return `<iframe src="${quoted}" width="800" height="600" title="Velkor by Nubo" allow="autoplay; fullscreen" allowfullscreen></iframe>`;
+  }
+
   function update() {
     const frame = player.frame;
     const last = player.lastFrame;
@@ -85,6 +98,14 @@ export function attachViewer(player, framesPerSecond) {
       playButton.setAttribute('aria-label', label);
       playButton.dataset.paused = String(player.paused);
     }
+    const muted = player.muted;
+    muteButton.dataset.muted = String(muted);
+    muteButton.setAttribute('aria-label', muted ? 'Unmute' : 'Mute');
+    muteButton.setAttribute('aria-pressed', String(muted));
+    const volume = String(Math.round(player.volume * 100));
+    if (volumeBar.value !== volume) volumeBar.value = volume;
+    volumeBar.setAttribute('aria-valuetext', `${muted ? 'muted, ' : ''}volume ${volume} %`);
+    loopButton.setAttribute('aria-pressed', String(player.loop));
     fullscreenButton.hidden = !player.canFullscreen;
     fullscreenButton.setAttribute('aria-label', player.fullscreen ? 'Leave full screen' : 'Full screen');
   }
@@ -122,8 +143,8 @@ export function attachViewer(player, framesPerSecond) {
     }
   }
 
-  async function copyLink() {
-    const text = link(player.frame);
+  // Copies TEXT, then says DONE; where nothing can be copied, shows it to be copied by hand.
+  async function copy(text, done) {
     try {
       await navigator.clipboard.writeText(text);
     } catch {
@@ -138,12 +159,16 @@ export function attachViewer(player, framesPerSecond) {
       const copied = document.execCommand('copy');
       field.remove();
       if (!copied) {
-        say(`Link: ${text}`);
+        say(`Copy this: ${text}`);
         return;
       }
     }
-    say(`Copied the link to frame ${player.frame}`);
+    say(done);
   }
+
+  const copyLink = () => copy(link(player.frame), `Copied the link to frame ${player.frame}`);
+  const copyEmbed = () => copy(embedCode(player.frame), `Copied the embed code at frame ${player.frame}`);
+  const toggleMute = () => player.setMuted(!player.muted);
 
   const framesIn = (seconds) => seconds * framesPerSecond;
   const frameAtTenth = (tenth) => frameAtMs(Math.floor((player.lengthMs * tenth) / 10), framesPerSecond);
@@ -161,6 +186,7 @@ export function attachViewer(player, framesPerSecond) {
     Home: () => seek(1),
     End: () => seek(player.lastFrame),
     s: saveFrame,
+    m: toggleMute,
   };
 
   listen(document, 'keydown', (event) => {
@@ -187,6 +213,13 @@ export function attachViewer(player, framesPerSecond) {
 
   listen(playButton, 'click', togglePlay);
   listen(element('copy-link'), 'click', copyLink);
+  listen(element('copy-embed'), 'click', copyEmbed);
+  listen(muteButton, 'click', toggleMute);
+  listen(volumeBar, 'input', () => {
+    player.setVolume(Number(volumeBar.value) / 100);
+    if (player.muted && player.volume > 0) player.setMuted(false);
+  });
+  listen(loopButton, 'click', () => player.setLoop(!player.loop));
   listen(element('save-frame'), 'click', saveFrame);
   listen(fullscreenButton, 'click', async () => {
     await player.toggleFullscreen();
@@ -223,6 +256,7 @@ export function attachViewer(player, framesPerSecond) {
 
   return {
     update,
+    reveal,
     // Lays the controls over the picture's box (CSS pixels).
     fit(box) {
       for (const side of ['left', 'top', 'width', 'height']) controls.style[side] = `${box[side]}px`;

@@ -59,10 +59,13 @@ export const waitForState = (page, state, timeout = 10000) =>
 
 // Runs in the page: the frame number, its music clock and the frame canvas, read in one task so no frame
 // can be drawn in between; the pixels' R, G, B bytes come back as base64, as the capture hashes them.
-export function readCanvas() {
-  const { frame, length, position, state } = window.velkor;
+// Given AT, the same of a frame a test kept earlier, window.savedFrames[AT] (with its canvas's
+// image data as pixels).
+export function readCanvas(at = null) {
   const canvas = document.getElementById('frame');
-  const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  const { frame, length, position, state, pixels } = at === null
+    ? { ...window.velkor, pixels: canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data }
+    : window.savedFrames[at];
   const rgb = new Uint8Array((pixels.length / 4) * 3);
   for (let i = 0, j = 0; i < pixels.length; i += 4, j += 3) rgb.set(pixels.subarray(i, i + 3), j);
   let text = '';

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The three browser engine families, each opened as one page with the same few calls the
-// cross-engine test uses: goto(url), evaluate(fn, arg), click(selector), press(key), close().
+// cross-engine test uses: goto(url), evaluate(fn, arg), click(selector), press(key), close(), and
+// inFrame.evaluate(fn, arg), which runs in the page's first iframe (of any origin).
 // Chromium (Debian's) is driven by playwright-core, Firefox (Debian's firefox-esr) by puppeteer-core
 // over WebDriver BiDi, WebKit (WebKitGTK's MiniBrowser) through WebKitWebDriver, which needs an X
 // display ($DISPLAY) and passes its own environment on to the browser (JSC_useWasmSIMD=0 switches
@@ -32,6 +33,7 @@ function libraryPage(name, browser, page) {
     evaluate: (fn, arg = null) => page.evaluate(fn, arg),
     click: (selector) => page.click(selector),
     press: (key) => page.keyboard.press(key),
+    inFrame: { evaluate: (fn, arg = null) => page.mainFrame().childFrames()[0].evaluate(fn, arg) },
     close: () => browser.close(),
   };
 }
@@ -70,7 +72,43 @@ export async function openWebKit(env = {}) {
     evaluate: (fn, arg = null) => session.evaluate(fn, arg),
     click: (selector) => session.click(selector),
     press: (key) => session.press(key),
+    inFrame: {
+      async evaluate(fn, arg = null) {
+        await session.command('POST', '/frame', { id: 0 });
+        try {
+          return await session.evaluate(fn, arg);
+        } finally {
+          await session.command('POST', '/frame/parent', {});
+        }
+      },
+    },
     close: () => session.close(),
   };
 }
 openWebKit.engine = 'WebKit';
+
+// Opens a page with OPEN (one of the above, or a function with its engine's name as .engine) unless
+// VELKOR_ENGINES (Chromium,Firefox,WebKit) leaves that engine out, runs WORK(page) and closes it.
+// A browser that does not start, what WORK throws and the page's script errors are failures in
+// REPORT.
+export async function inEngine(open, report, work) {
+  const only = process.env.VELKOR_ENGINES?.split(',');
+  if (only && !only.includes(open.engine)) return;
+  let page;
+  try {
+    page = await open();
+  } catch (error) {
+    report.fail(`the browser did not start: ${error}`);
+    return;
+  }
+  try {
+    await work(page);
+  } catch (error) {
+    report.fail(`${page.name}: ${error}`);
+  }
+  try {
+    report.check(page.errors.length === 0, `${page.name}: no script error (${page.errors.join('; ') || 'none'})`);
+  } finally {
+    await page.close();
+  }
+}

@@ -14,7 +14,7 @@ import { pathToFileURL } from 'node:url';
 
 import { loadCore } from '../node_core.mjs';
 import { NativeFrames, Report, sample, sleep, waitFor, waitForState } from './checks.mjs';
-import { openChromium, openFirefox, openWebKit } from './engines.mjs';
+import { inEngine, openChromium, openFirefox, openWebKit } from './engines.mjs';
 
 const [servedUrl, oneFile, capture, tool, site, loadsText] = process.argv.slice(2);
 if (!loadsText) {
@@ -85,17 +85,8 @@ async function viewOnce(page) {
 
 // Each engine opens each page LOADS times; a failure is reported and the next load goes on.
 // VELKOR_ENGINES (Chromium,Firefox,WebKit) limits the run to some of them.
-const only = process.env.VELKOR_ENGINES?.split(',');
-async function engine(open, options = {}) {
-  if (only && !only.includes(open.engine)) return;
-  let page;
-  try {
-    page = await open();
-  } catch (error) {
-    report.fail(`the browser did not start: ${error}`);
-    return;
-  }
-  try {
+function engine(open, options = {}) {
+  return inEngine(open, report, async (page) => {
     for (const which of options.pages ?? Object.keys(urls)) {
       for (let load = 1; load <= loads; ++load) {
         try {
@@ -112,10 +103,7 @@ async function engine(open, options = {}) {
         report.fail(`${page.name}, viewer: ${error}`);
       }
     }
-    report.check(page.errors.length === 0, `${page.name}: no script error (${page.errors.join('; ') || 'none'})`);
-  } finally {
-    await page.close();
-  }
+  });
 }
 
 try {

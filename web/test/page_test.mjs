@@ -312,6 +312,76 @@ try {
     await closePage(page);
   }
 
+  // The viewer's sound and loop: M and the mute button set the audio graph's gain to 0 and back,
+  // the volume bar sets it, and both are remembered after a reload; ?loop plays the short tune
+  // again from frame 1 instead of ending; the embed code names the page's embed at the frame shown.
+  {
+    const page = await openPage(served('short'), Desktop, { permissions: ['clipboard-read', 'clipboard-write'] });
+    await page.goto(`${served('short')}?loop`);
+    await waitForState(page, 'question');
+    await page.click('#no');
+    await page.keyboard.press('m');
+    const muted = await page.evaluate(() => [window.velkor.muted, window.velkor.musicGain]);
+    // The controls come with the pointer's movement.
+    const click = async (selector) => {
+      await page.mouse.move(400, 300);
+      await page.mouse.move(420, 320);
+      await page.click(selector);
+    };
+    await click('#mute');
+    await page.locator('#volume').fill('40');
+    const sound = await page.evaluate(() => [window.velkor.muted, window.velkor.musicGain, window.velkor.volume]);
+    check(muted[0] && muted[1] === 0 && !sound[0] && Math.abs(sound[1] - 0.4) < 1e-6 && sound[2] === 0.4,
+          `M mutes (gain ${muted[1]}), the button unmutes and the volume bar sets the gain (${sound[1]})`);
+    await page.waitForFunction(() => window.velkor.passes >= 2 && window.velkor.frame > 10, null, { timeout: 8000 });
+    check(await page.evaluate(() => window.velkor.state === 'playing' && window.velkor.loop),
+          '?loop starts the short tune again from frame 1 instead of ending');
+    await click('#loop-toggle');
+    check(await page.evaluate(() => !window.velkor.loop && document.getElementById('loop-toggle').getAttribute('aria-pressed') === 'false'),
+          'the loop button turns the loop off');
+    // K, not Space: Space would press the focused loop button again.
+    await page.keyboard.press('k');
+    await click('#copy-embed');
+    const frame = await page.evaluate(() => window.velkor.frame);
+    const code = await page.evaluate(() => navigator.clipboard.readText());
+    check(code === `<iframe src="${served('short')}?embed&amp;frame=${frame}" width="800" height="600" title="Velkor by Nubo" ` +
+                   'allow="autoplay; fullscreen" allowfullscreen></iframe>', `copy embed code at frame ${frame}: ${code}`);
+    await page.reload();
+    await waitForState(page, 'question');
+    await page.click('#no');
+    const kept = await page.evaluate(() => [window.velkor.muted, window.velkor.volume]);
+    check(!kept[0] && kept[1] === 0.4, `after a reload the volume is still ${kept[1]}, unmuted`);
+    await closePage(page);
+  }
+
+  // The address's choices: a value the page cannot take is refused with one line before anything
+  // loads; ?embed&autoplay&controls=0 plays at once with no bar; ?embed&muted starts muted.
+  {
+    const page = await openPage(served('short'));
+    for (const [query, text] of [
+      ['?loop=yes', 'The address\'s "loop" must be 1 or 0, not "yes".'],
+      ['?embed&frame=0', 'The address\'s "frame" must be a frame number from 1, not "0".'],
+      ['?frame=1e3', 'The address\'s "frame" must be a frame number from 1, not "1e3".'],
+      ['?controls=off', 'The address\'s "controls" must be 1 or 0, not "off".'],
+    ]) {
+      await page.goto('about:blank');
+      await page.goto(`${served('short')}${query}`);
+      await waitForState(page, 'bad-address');
+      const shown = await page.evaluate(() => [document.getElementById('message').textContent, document.getElementById('loading').hidden]);
+      check(shown[0] === text && shown[1], `${query} is refused: "${shown[0]}"`);
+    }
+    await page.goto('about:blank');
+    await page.goto(`${served('short')}?embed&autoplay&controls=0&muted=1`);
+    await page.waitForFunction(() => window.velkor.frame > 10);
+    const embed = await page.evaluate(() => ({
+      state: window.velkor.state, muted: window.velkor.muted, bar: getComputedStyle(document.getElementById('controls')).display,
+      question: document.getElementById('question').hidden,
+    }));
+    check(embed.state === 'playing' && embed.muted && embed.bar === 'none' && embed.question,
+          `?embed&autoplay&controls=0&muted=1 plays at once, muted, with no bar and no question (${JSON.stringify(embed)})`);
+    await closePage(page);
+  }
+
   // Yes: the browser's full screen, the picture fitted there as in a window; Escape ends it.
   {
     const page = await openServed('play', 'question');
@@ -432,7 +502,7 @@ try {
     // A keyboard alone: Tab reaches every control with a visible focus, and a focused button takes
     // Space as its own press (once).
     const reached = [];
-    for (let press = 0; press < 8; ++press) {
+    for (let press = 0; press < 11; ++press) {
       await page.keyboard.press('Tab');
       reached.push(await page.evaluate(() => {
         const active = document.activeElement;
@@ -441,7 +511,7 @@ try {
       }));
     }
     const ids = new Set(reached.map((seen) => seen.id));
-    check(['seek', 'play', 'copy-link', 'save-frame', 'fullscreen-toggle'].every((id) => ids.has(id)) &&
+    check(['seek', 'play', 'mute', 'volume', 'loop-toggle', 'copy-link', 'copy-embed', 'save-frame', 'fullscreen-toggle'].every((id) => ids.has(id)) &&
           reached.every((seen) => !seen.id || (seen.outline !== 'none' && seen.shown)),
           `Tab reaches every control with a visible focus, the controls shown (${reached.map((seen) => seen.id).join(' ')})`);
     await page.focus('#play');
@@ -451,7 +521,7 @@ try {
     check(pausedBefore !== pausedAfter, 'Space on the focused play button toggles once');
     const labels = await page.evaluate(() => [...document.querySelectorAll('#controls button')]
       .filter((button) => !button.hidden).map((button) => button.getAttribute('aria-label')));
-    check(labels.every(Boolean) && labels.length === 4, `every control is labelled for screen readers (${labels.join(', ')})`);
+    check(labels.every(Boolean) && labels.length === 7, `every control is labelled for screen readers (${labels.join(', ')})`);
     await closePage(page);
   }
 
@@ -468,7 +538,7 @@ try {
     await page.tap('#play');
     const frame = await page.evaluate(() => window.velkor.paused && window.velkor.frame);
     check(frame >= 3742 && frame < 3742 + 120, `#t=62.35 started at frame 3742; the play button's tap paused at ${frame}`);
-    const targets = await page.evaluate(() => ['seek', 'play', 'copy-link', 'save-frame'].map((id) => {
+    const targets = await page.evaluate(() => ['seek', 'play', 'mute', 'loop-toggle', 'copy-link', 'copy-embed', 'save-frame'].map((id) => {
       const box = document.getElementById(id).getBoundingClientRect();
       return { id, width: box.width, height: box.height, inside: box.left >= 0 && box.right <= window.innerWidth };
     }));

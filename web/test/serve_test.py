@@ -167,6 +167,26 @@ class Limits(unittest.TestCase):
         handler.copyfile(io.BytesIO(BODY), out)
         self.assertEqual(out.getvalue(), BODY[:10])
 
+    def test_a_port_just_left_is_free_at_once(self):
+        # A request served leaves its connection in TIME_WAIT on the server's side once it stops;
+        # nothing listens, so the check and a new server on that port must both go ahead.
+        server = Server()
+        port = server.port
+        self.assertEqual(server.request(request_bytes("GET", "/tune.mp3", {}))[0], 200)
+        server.close()
+        check = subprocess.run([sys.executable, str(SERVER), ".", "--port", str(port), "--check"], capture_output=True,
+                               text=True, timeout=20, check=False)
+        self.assertEqual((check.returncode, check.stderr), (0, ""))
+        again = subprocess.Popen([sys.executable, "-u", str(SERVER), ".", "--port", str(port)], stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, text=True)
+        try:
+            self.assertEqual(again.stdout.readline(), f"serving http://127.0.0.1:{port}/\n")
+        finally:
+            again.terminate()
+            again.wait(timeout=10)
+            again.stdout.close()
+            again.stderr.close()
+
     def test_a_port_in_use_is_said_plainly(self):
         server = Server()
         try:
