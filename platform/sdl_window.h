@@ -2,8 +2,8 @@
 // The form's window and the two kinds of message window. The window is created hidden, fixed in
 // size, and placed by the window system; it is black from the moment it is shown (a window that
 // cannot be drawn into throws TWindowError then); "Active" means it has the keyboard focus.
-// Message boxes are modal, drawn by SDL (through zenity on Wayland), and every message is written
-// to stderr as well, so a box that cannot be shown (no display, no way to draw it) still leaves
+// Message boxes are modal, each system's own (system_message_box.h: ours on X, zenity on Wayland,
+// the system's on Windows), and every message is written to stderr as well, so a box that cannot be shown (no display, no way to draw it) still leaves
 // the message behind; the box then answers 0.
 #pragma once
 

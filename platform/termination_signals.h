@@ -2,8 +2,8 @@
 // SIGINT, SIGTERM and SIGHUP end the program at every moment, with exit code 0 as closing the
 // window does. Until something must be put back (a switched display mode, a running demo) a signal
 // ends the process at once; after RequireOrderlyEnd it is only recorded, and the message loop
-// closes the form. A message box that is on screen is taken down either way: SDL draws it in a
-// forked child process, which is killed with the signal and collected (no zombie is left), and
+// closes the form. A message box that is on screen is taken down either way: it is drawn in a
+// forked child process (ours on X, zenity on Wayland), which is killed with the signal and collected (no zombie is left), and
 // which can never outlive us (it dies with its parent, even when the parent is killed with SIGKILL).
 #pragma once
 
