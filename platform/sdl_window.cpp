@@ -5,15 +5,10 @@
 
 #include <cstdio>
 
+#include "platform/problem_report.h"
 #include "platform/sdl_application.h"
 #include "platform/system_message_box.h"
 #include "platform/termination_signals.h"
-
-namespace {
-
-constexpr const char* ProgramName = "velkor";
-
-}  // namespace
 
 TWindow::TWindow(const std::string& Caption, int32_t ClientWidth, int32_t ClientHeight) {
   // On X11 SDL would otherwise present through a renderer, several times slower, and recreate the X
@@ -73,8 +68,8 @@ TModalResult ModalResultFor(int ShowResult, int ButtonId, TMessageButtons Button
   }
 }
 
-TModalResult MessageBox(const TWindow* Owner, const std::string& Text, const std::string& Caption,
-                        TMessageButtons Buttons, TMessageIcon Icon) {
+TModalResult ShowBox(const TWindow* Owner, const std::string& Text, const std::string& Caption, TMessageButtons Buttons,
+                     TMessageIcon Icon) {
   static constexpr TBoxButton YesNoCancel[] = {{mrYes, "Yes"}, {mrNo, "No"}, {mrCancel, "Cancel"}};
   static constexpr TBoxButton Ok[] = {{mrOk, "OK"}};
   const bool Question = Buttons == TMessageButtons::YesNoCancel;
@@ -88,9 +83,6 @@ TModalResult MessageBox(const TWindow* Owner, const std::string& Text, const std
   Box.Kind = Buttons;
   Box.Icon = Icon;
 
-  if (!Question && Caption == ProgramName) std::fprintf(stderr, "%s: %s\n", ProgramName, Text.c_str());
-  if (!Question && Caption != ProgramName)
-    std::fprintf(stderr, "%s: %s: %s\n", ProgramName, Caption.c_str(), Text.c_str());
   int ButtonId = -1;
   BeginMessageBox();
   const int Shown = ShowSystemMessageBox(Box, ButtonId);
@@ -100,6 +92,15 @@ TModalResult MessageBox(const TWindow* Owner, const std::string& Text, const std
     std::fprintf(stderr, "%s: the message box \"%s\" could not be shown: %s\n", ProgramName, Text.c_str(),
                  SDL_GetError());
   return ModalResultFor(Shown, ButtonId, Buttons);
+}
+
+TModalResult MessageBox(const TWindow* Owner, const std::string& Text, const std::string& Caption,
+                        TMessageButtons Buttons, TMessageIcon Icon) {
+  if (Buttons == TMessageButtons::Ok && Caption == ProgramName)
+    std::fprintf(stderr, "%s: %s\n", ProgramName, Text.c_str());
+  if (Buttons == TMessageButtons::Ok && Caption != ProgramName)
+    std::fprintf(stderr, "%s: %s: %s\n", ProgramName, Caption.c_str(), Text.c_str());
+  return ShowBox(Owner, Text, Caption, Buttons, Icon);
 }
 
 void ShowMessage(const std::string& Text) {
