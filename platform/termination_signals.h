@@ -3,8 +3,9 @@
 // window does. Until something must be put back (a switched display mode, a running demo) a signal
 // ends the process at once; after RequireOrderlyEnd it is only recorded, and the message loop
 // closes the form. A message box that is on screen is taken down either way: it is drawn in a
-// forked child process (ours on X, zenity on Wayland), which is killed with the signal and collected (no zombie is left), and
-// which can never outlive us (it dies with its parent, even when the parent is killed with SIGKILL).
+// forked child process (ours on X, zenity on Wayland), which is killed with the signal and
+// collected (no zombie is left), and which can never outlive us (it dies with its parent, even
+// when the parent is killed with SIGKILL).
 #pragma once
 
 // Installs the handlers and the fork handler; call first thing in main, before SDL starts.
