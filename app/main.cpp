@@ -47,7 +47,7 @@ void RunMessageLoop() {
     try {
       Dispatch(Message);
     } catch (const std::exception& Failure) {
-      ReportProblem(Failure.what());
+      ReportProblem(TProblem::Message, Failure.what());
     }
   }
 }
@@ -67,7 +67,7 @@ int RunApplication() {
   } catch (const TProgramEnd& End) {
     ExitCode = End.ExitCode;
   } catch (const std::exception& Failure) {
-    MessageBox(nullptr, Failure.what(), "velkor", TMessageButtons::Ok, TMessageIcon::None);
+    ShowMessage(Failure.what());
     ExitCode = 1;
   }
   if (Form) Form->Close();
@@ -89,7 +89,7 @@ int main() {
   SetDecimalSeparator(DecimalSeparatorFromLocale());
   std::string Error;
   if (!InitializeApplication(Error)) {
-    ReportProblem(Error);
+    ReportProblem(TProblem::Start, Error);
     return 1;
   }
   const int ExitCode = RunApplication();

@@ -116,7 +116,7 @@ void TForm1::FormClose() {
     // The exit code stays what the end made it; the user learns why the desktop looks wrong.
     std::string Error;
     if (!DD->RestoreDisplayMode(Window, Error))
-      ReportProblem("the desktop's display mode could not be put back: " + Error);
+      ReportProblem(TProblem::DisplayMode, "the desktop's display mode could not be put back: " + Error);
     ShowCursor(true);
   }
   Timer1.Disable();

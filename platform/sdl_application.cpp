@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/problem_report.h"
 #include "platform/sdl_messages.h"
 
 namespace {
@@ -68,6 +69,7 @@ bool InitializeApplication(std::string& Error) {
 }
 
 void FinalizeApplication() {
+  ShowPendingProblems();
   SDL_Quit();
   Finalized = true;
 }

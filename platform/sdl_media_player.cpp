@@ -65,7 +65,7 @@ void TMediaPlayer::Open(const std::string& FileName) {
     Silent_ = true;
     // Nothing is decoded in silence: the scan's length is the length.
     DecodedFrames_ = Decoder_.LengthFrames();
-    ReportProblem(std::string("no audio output (") + SDL_GetError() + "); the music plays in silence");
+    ReportProblem(TProblem::Sound, std::string("no audio output (") + SDL_GetError() + "); the music plays in silence");
     // Let go of the audio drivers now: ALSA's device watcher would otherwise scan the system every
     // few seconds, and once more, at the lowest priority, before the program can end.
     if (AudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "platform/problem_report.h"
+
 namespace {
 
 uint32_t FirstMessageEvent = static_cast<uint32_t>(-1);
@@ -12,6 +14,8 @@ std::atomic<bool> TimerQueued{false};
 
 constexpr uint32_t TimerOffset = 0;
 constexpr uint32_t SynchronizeOffset = 1;
+constexpr uint32_t ProblemsDueOffset = 2;
+constexpr int EventCount = 3;
 
 uint16_t VirtualKeyFor(SDL_Keycode Key) {
   switch (Key) {
@@ -30,7 +34,7 @@ uint16_t VirtualKeyFor(SDL_Keycode Key) {
 }  // namespace
 
 bool RegisterMessages() {
-  FirstMessageEvent = SDL_RegisterEvents(2);
+  FirstMessageEvent = SDL_RegisterEvents(EventCount);
   return FirstMessageEvent != static_cast<uint32_t>(-1);
 }
 
@@ -48,6 +52,13 @@ void PostMessage(TMessageKind Kind) {
   SDL_PushEvent(&Event);
 }
 
+void PostProblemsDue() {
+  if (FirstMessageEvent == static_cast<uint32_t>(-1)) return;
+  SDL_Event Event{};
+  Event.type = FirstMessageEvent + ProblemsDueOffset;
+  SDL_PushEvent(&Event);
+}
+
 bool WaitMessage(TMessage& Message, int TimeoutMs) {
   Message = TMessage{};
   SDL_Event Event;
@@ -57,6 +68,8 @@ bool WaitMessage(TMessage& Message, int TimeoutMs) {
     Message.Kind = TMessageKind::Timer;
   } else if (Event.type == FirstMessageEvent + SynchronizeOffset) {
     Message.Kind = TMessageKind::Synchronize;
+  } else if (Event.type == FirstMessageEvent + ProblemsDueOffset) {
+    ShowPendingProblems();
   } else if (Event.type == SDL_QUIT) {
     Message.Kind = TMessageKind::CloseRequest;
   } else if (Event.type == SDL_KEYDOWN) {

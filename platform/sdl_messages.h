@@ -25,3 +25,7 @@ bool RegisterMessages();
 bool WaitMessage(TMessage& Message, int TimeoutMs);
 
 void PostMessage(TMessageKind Kind);
+
+// Wakes the main thread to show the problems' boxes that another thread's reports made due
+// (problem_report.h); WaitMessage shows them and reports None.
+void PostProblemsDue();

@@ -5,14 +5,10 @@
 
 #include <cstdio>
 
+#include "platform/problem_report.h"
 #include "platform/sdl_application.h"
+#include "platform/system_message_box.h"
 #include "platform/termination_signals.h"
-
-namespace {
-
-constexpr const char* ProgramName = "velkor";
-
-}  // namespace
 
 TWindow::TWindow(const std::string& Caption, int32_t ClientWidth, int32_t ClientHeight) {
   // On X11 SDL would otherwise present through a renderer, several times slower, and recreate the X
@@ -72,43 +68,39 @@ TModalResult ModalResultFor(int ShowResult, int ButtonId, TMessageButtons Button
   }
 }
 
-TModalResult MessageBox(const TWindow* Owner, const std::string& Text, const std::string& Caption,
-                        TMessageButtons Buttons, TMessageIcon Icon) {
-  constexpr uint32_t ReturnKey = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-  constexpr uint32_t EscapeKey = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-  const SDL_MessageBoxButtonData YesNoCancel[] = {
-      {ReturnKey, mrYes, "Yes"}, {0, mrNo, "No"}, {EscapeKey, mrCancel, "Cancel"}};
-  const SDL_MessageBoxButtonData Ok[] = {{ReturnKey | EscapeKey, mrOk, "OK"}};
+TModalResult ShowBox(const TWindow* Owner, const std::string& Text, const std::string& Caption, TMessageButtons Buttons,
+                     TMessageIcon Icon) {
+  static constexpr TBoxButton YesNoCancel[] = {{mrYes, "Yes"}, {mrNo, "No"}, {mrCancel, "Cancel"}};
+  static constexpr TBoxButton Ok[] = {{mrOk, "OK"}};
   const bool Question = Buttons == TMessageButtons::YesNoCancel;
+  TBoxRequest Box;
+  Box.Owner = Owner ? Owner->Handle() : nullptr;
+  Box.Title = Caption.c_str();
+  Box.Text = Text.c_str();
+  Box.Buttons = Question ? std::span<const TBoxButton>(YesNoCancel) : std::span<const TBoxButton>(Ok);
+  Box.ReturnIndex = 0;
+  Box.EscapeIndex = static_cast<int>(Box.Buttons.size()) - 1;
+  Box.Kind = Buttons;
+  Box.Icon = Icon;
 
-  SDL_MessageBoxData Box{};
-  Box.flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-  if (Icon == TMessageIcon::Question) Box.flags |= SDL_MESSAGEBOX_INFORMATION;
-  Box.window = Owner ? Owner->Handle() : nullptr;
-  Box.title = Caption.c_str();
-  Box.message = Text.c_str();
-  Box.numbuttons = Question ? 3 : 1;
-  Box.buttons = Question ? YesNoCancel : Ok;
-
-  if (!Question && Caption == ProgramName) std::fprintf(stderr, "%s: %s\n", ProgramName, Text.c_str());
-  if (!Question && Caption != ProgramName)
-    std::fprintf(stderr, "%s: %s: %s\n", ProgramName, Caption.c_str(), Text.c_str());
   int ButtonId = -1;
-  // SDL draws the box itself on an X display. For a window of its Wayland driver it can only ask the
-  // desktop's dialog helper (zenity), which not every Wayland session has: the box then fails at
-  // once, and without an owner SDL draws it on the session's X display (Xwayland) instead.
   BeginMessageBox();
-  int Shown = SDL_ShowMessageBox(&Box, &ButtonId);
-  if (Shown < 0 && Box.window && WindowSystem() == TWindowSystem::Wayland && !TerminationRequested()) {
-    Box.window = nullptr;
-    Shown = SDL_ShowMessageBox(&Box, &ButtonId);
-  }
+  const int Shown = ShowSystemMessageBox(Box, ButtonId);
   EndMessageBox();
   if (TerminationRequested()) return mrNone;
   if (Shown < 0)
     std::fprintf(stderr, "%s: the message box \"%s\" could not be shown: %s\n", ProgramName, Text.c_str(),
                  SDL_GetError());
   return ModalResultFor(Shown, ButtonId, Buttons);
+}
+
+TModalResult MessageBox(const TWindow* Owner, const std::string& Text, const std::string& Caption,
+                        TMessageButtons Buttons, TMessageIcon Icon) {
+  if (Buttons == TMessageButtons::Ok && Caption == ProgramName)
+    std::fprintf(stderr, "%s: %s\n", ProgramName, Text.c_str());
+  if (Buttons == TMessageButtons::Ok && Caption != ProgramName)
+    std::fprintf(stderr, "%s: %s: %s\n", ProgramName, Caption.c_str(), Text.c_str());
+  return ShowBox(Owner, Text, Caption, Buttons, Icon);
 }
 
 void ShowMessage(const std::string& Text) {

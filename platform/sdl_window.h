@@ -2,9 +2,9 @@
 // The form's window and the two kinds of message window. The window is created hidden, fixed in
 // size, and placed by the window system; it is black from the moment it is shown (a window that
 // cannot be drawn into throws TWindowError then); "Active" means it has the keyboard focus.
-// Message boxes are modal, drawn by SDL (through zenity on Wayland), and every message is written
-// to stderr as well, so a box that cannot be shown (no display, no way to draw it) still leaves
-// the message behind; the box then answers 0.
+// Message boxes are modal, each system's own (system_message_box.h: ours on X, zenity on Wayland,
+// the system's on Windows), and every message is written to stderr as well, so a box that cannot be shown (no display,
+// no way to draw it) still leaves the message behind; the box then answers 0.
 #pragma once
 
 #include <cstdint>
@@ -56,7 +56,11 @@ enum class TMessageIcon { None, Question };
 // there is a Cancel button and as OK otherwise).
 TModalResult ModalResultFor(int ShowResult, int ButtonId, TMessageButtons Buttons);
 
-// The system message box: Text under Caption, owned by Owner (may be null).
+// The box alone: Text under Caption, owned by Owner (may be null), nothing written to stderr.
+TModalResult ShowBox(const TWindow* Owner, const std::string& Text, const std::string& Caption, TMessageButtons Buttons,
+                     TMessageIcon Icon);
+
+// The system message box: ShowBox, with a message (not a question) written to stderr first.
 TModalResult MessageBox(const TWindow* Owner, const std::string& Text, const std::string& Caption,
                         TMessageButtons Buttons, TMessageIcon Icon);
 

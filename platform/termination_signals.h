@@ -5,10 +5,10 @@
 // request), the C runtime's SIGINT and SIGTERM (a console's Ctrl+C, raise). Until something must be
 // put back (a switched display mode, a running demo) a signal ends the process at once; after
 // RequireOrderlyEnd it is only recorded, and the message loop closes the form. On Linux a message
-// box that is on screen is taken down either way: SDL draws it in a forked child process, which is
-// killed with the signal and collected (no zombie is left), and which can never outlive us (it dies
-// with its parent, even when the parent is killed with SIGKILL). Windows' boxes are the system's
-// own, in our process, and need nothing.
+// box that is on screen is taken down either way: it is drawn in a forked child process (ours on
+// X, zenity on Wayland), which is killed with the signal and collected (no zombie is left), and
+// which can never outlive us (it dies with its parent, even when the parent is killed with
+// SIGKILL). Windows' boxes are the system's own, in our process, and need nothing.
 #pragma once
 
 // Installs the handlers (and on Linux the fork handler); call first thing in main, before SDL starts.

@@ -33,7 +33,7 @@ void TThread::Run() {
   try {
     Execute();
   } catch (const std::exception& Failure) {
-    ReportProblem(std::string("thread ended by an error: ") + Failure.what());
+    ReportProblem(TProblem::ClockThread, std::string("thread ended by an error: ") + Failure.what());
   }
   std::lock_guard Lock(HandOff);
   Finished_ = true;
@@ -58,9 +58,10 @@ bool CheckSynchronize() {
   try {
     (*Method)();
   } catch (const std::exception& Failure) {
-    ReportProblem(Failure.what());
+    // The work handed over is the frame: it is drawn and presented on the main thread.
+    ReportProblem(TProblem::Frame, Failure.what());
   } catch (...) {
-    ReportProblem("unknown error");
+    ReportProblem(TProblem::Frame, "unknown error");
   }
   Lock.lock();
   Served = true;

@@ -12,6 +12,7 @@
 #   vk_screenshot ID FILE      raw RGB bytes of a window (ID "root": the whole screen)
 #   vk_expect_still_without_focus WINDOW CLASS COMMAND...   no frame is presented while another has the focus
 #   vk_zenity ANSWER           a stand-in zenity (stubs/zenity) answers SDL's questions on Wayland
+#   vk_question_key_cases      "KEYS ANSWER" lines: the question answered by keyboard (KEYS joined by _)
 
 # A message box is a window with a name and no window class (the demo's window has one); TITLE,
 # when given, must be its name.
@@ -93,4 +94,30 @@ vk_zenity() {
   case ":$PATH:" in *":$VELKOR_SOURCE/tests/e2e/stubs:"*) ;; *) export PATH="$VELKOR_SOURCE/tests/e2e/stubs:$PATH" ;; esac
   echo "$1" >"$VK_ZENITY_ANSWER"
   : >"$VK_ZENITY_LOG"
+}
+
+# The question answered by keyboard alone, one case a line: the keys as xdotool names them, then
+# the answer they give. Y and N wherever the focus is; Return and Space press the focused button;
+# Tab, Right and Down move the focus on, Shift+Tab, Left and Up back, round the row both ways; a
+# key the box does not know changes nothing. The same for every system's box.
+vk_question_key_cases() {
+  cat <<'CASES'
+y                  Yes
+n                  No
+shift+n            No
+Return             Yes
+space              Yes
+Escape             Cancel
+Tab_Return         No
+Tab_Tab_space      Cancel
+Tab_Tab_Tab_Return Yes
+shift+Tab_Return   Cancel
+Right_Return       No
+Down_Down_Return   Cancel
+Left_Return        Cancel
+Up_Up_Return       No
+Right_Left_Return  Yes
+Tab_Tab_y          Yes
+a_Return           Yes
+CASES
 }
