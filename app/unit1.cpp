@@ -33,31 +33,49 @@ constexpr int32_t FullscreenRefreshRate = FramesPerSecond;
 
 }  // namespace
 
-TForm1::TForm1() : Window(Caption, ViewWidth, ViewHeight), Timer1(100) { MediaPlayer1.Open(MusicFileName); }
+namespace {
+
+// The window's scale: as asked, and the desktop's own for "auto".
+int32_t WindowScaleFor(const TViewChoice& View) { return View.Scale > 0 ? View.Scale : 1; }
+
+}  // namespace
+
+TForm1::TForm1(const TViewChoice& View)
+    : Window(Caption, ViewWidth, ViewHeight, WindowScaleFor(View), View.Display.value_or(AnyDisplay)),
+      Timer1(100),
+      View_(View) {
+  MediaPlayer1.Open(MusicFileName);
+}
 
 TForm1::~TForm1() { Timer1.Disable(); }
 
 void TForm1::FormCreate() {
-  switch (StartChoiceFor(
-      MessageBox(&Window, "Fullscreen?", Caption, TMessageButtons::YesNoCancel, TMessageIcon::Question))) {
-    case TStartChoice::Quit: throw TProgramEnd{0};
-    case TStartChoice::FullScreen: Fullscreen = true; break;
-    case TStartChoice::Windowed: Fullscreen = false; break;
+  if (View_.Fullscreen) {
+    Fullscreen = *View_.Fullscreen;
+  } else {
+    switch (StartChoiceFor(
+        MessageBox(&Window, "Fullscreen?", Caption, TMessageButtons::YesNoCancel, TMessageIcon::Question))) {
+      case TStartChoice::Quit: throw TProgramEnd{0};
+      case TStartChoice::FullScreen: Fullscreen = true; break;
+      case TStartChoice::Windowed: Fullscreen = false; break;
+    }
   }
 
-  DD = std::make_unique<TDirectDraw>();
+  DD = std::make_unique<TDirectDraw>(Window.Display());
   ModeDesc = DD->GetDisplayMode();
   ScreenSize = TSize{ModeDesc.Width, ModeDesc.Height};
   ViewSize = Window.ClientSize();
 
-  if (Fullscreen) {
-    ShowCursor(false);
+  if (Fullscreen) ShowCursor(false);
+  if (Fullscreen && !View_.Desktop) {
     if (!DD->SetDisplayMode(Window, ViewSize.Width, ViewSize.Height, FullscreenBytesPerPixel, FullscreenRefreshRate))
       throw TProgramEnd{1};
   } else if (ModeDesc.BytesPerPixel != 4) {
     MessageBox(&Window, "I only do 32 bit color.", std::to_string(ModeDesc.BitsPerPixel) + " bit color mode detected",
                TMessageButtons::Ok, TMessageIcon::None);
     throw TProgramEnd{1};
+  } else if (Fullscreen) {
+    DD->SetDesktopFullscreen(Window, ViewSize.Width, ViewSize.Height);
   }
 
   PrimarySurface = std::make_unique<TPrimarySurface>(Window);
@@ -85,7 +103,10 @@ void TForm1::FormPaint() {
   if (!Shown_) return;
   TPoint Origin{};
   Window.ClientOrigin(Origin.X, Origin.Y);
-  const TPresentation Where = PresentationFor(Fullscreen, Window.Active(), Origin, ScreenSize, ViewSize);
+  // A scaled window shows the whole picture, scaled, wherever it is: the screen's edges clip nothing.
+  const bool WholePicture = Fullscreen || Window.Scaled();
+  if (WholePicture && !Fullscreen && !Window.Active()) return;
+  const TPresentation Where = PresentationFor(WholePicture, Window.Active(), Origin, ScreenSize, ViewSize);
   if (Where.Present) PrimarySurface->BltFast(Where.X, Where.Y, BackBuffer->View(), Where.Source);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/options.h"
 #include "frame/memory_surface.h"
 #include "platform/sdl_display.h"
 #include "platform/sdl_media_player.h"
@@ -23,8 +24,8 @@ constexpr const char* MusicFileName = "tune1_g.mp3";
 
 class TForm1 {
  public:
-  // Loads the form; throws TMediaPlayerError when the music cannot be opened.
-  TForm1();
+  // Loads the form, its window as View asks; throws TMediaPlayerError when the music cannot be opened.
+  explicit TForm1(const TViewChoice& View = {});
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -47,6 +48,7 @@ class TForm1 {
   TTimer Timer1;
 
  private:
+  TViewChoice View_;
   bool Shown_ = false;
   bool Closed_ = false;
 };

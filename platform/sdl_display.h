@@ -40,20 +40,29 @@ class TDisplayError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// How many monitors the display has, and each as "N: NAME, WIDTHxHEIGHT" (numbered from 1).
+int32_t DisplayCount();
+std::vector<std::string> DisplayDescriptions();
+
 class TDirectDraw {
  public:
-  TDirectDraw() = default;  // the default display
+  // Display is SDL's number of the monitor.
+  explicit TDirectDraw(int32_t Display = 0) : Display_(Display) {}
   TDisplayMode GetDisplayMode() const;
   std::vector<TDisplayMode> DisplayModes() const;
   // Makes Window full screen in that mode and shows it. False when the display has no such mode or
   // the display does not run in it afterwards (X11).
   bool SetDisplayMode(TWindow& Window, int32_t Width, int32_t Height, int32_t BytesPerPixel, int32_t RefreshRate);
+  // Makes Window full screen at the desktop's own mode, which never changes, and shows it; the
+  // primary surface scales a Width x Height screen onto it. Throws TDisplayError with the reason.
+  void SetDesktopFullscreen(TWindow& Window, int32_t Width, int32_t Height);
   // Leaves full screen: the desktop's mode comes back. False, with the reason, when it does not.
   bool RestoreDisplayMode(TWindow& Window, std::string& Error);
 
  private:
   // Wayland's full screen; throws TDisplayError with the reason when it cannot be had.
   void EmulateDisplayMode(TWindow& Window, int32_t Width, int32_t Height, int32_t BytesPerPixel);
+  int32_t Display_;
   bool Switched_ = false;  // the window went full screen: there is a mode to put back
 };
 

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/sdl_application.h"
@@ -14,12 +15,14 @@ constexpr const char* ProgramName = "velkor";
 
 }  // namespace
 
-TWindow::TWindow(const std::string& Caption, int32_t ClientWidth, int32_t ClientHeight) {
+TWindow::TWindow(const std::string& Caption, int32_t ClientWidth, int32_t ClientHeight, int32_t Scale, int32_t Display)
+    : Picture_{ClientWidth, ClientHeight}, Scale_(Scale) {
   // On X11 SDL would otherwise present through a renderer, several times slower, and recreate the X
   // window. On Wayland a renderer is SDL's only way to give a window a surface.
   if (WindowSystem() == TWindowSystem::X11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  Window_ = SDL_CreateWindow(Caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, ClientWidth,
-                             ClientHeight, SDL_WINDOW_HIDDEN);
+  const int Place = Display == AnyDisplay ? SDL_WINDOWPOS_UNDEFINED : SDL_WINDOWPOS_UNDEFINED_DISPLAY(Display);
+  Window_ =
+      SDL_CreateWindow(Caption.c_str(), Place, Place, ClientWidth * Scale, ClientHeight * Scale, SDL_WINDOW_HIDDEN);
   if (!Window_) throw TWindowError(std::string("cannot create the window: ") + SDL_GetError());
 }
 
@@ -43,11 +46,7 @@ void TWindow::Show() {
   }
 }
 
-TSize TWindow::ClientSize() const {
-  int Width = 0, Height = 0;
-  SDL_GetWindowSize(Window_, &Width, &Height);
-  return TSize{Width, Height};
-}
+int32_t TWindow::Display() const { return std::max(SDL_GetWindowDisplayIndex(Window_), 0); }
 
 void TWindow::ClientOrigin(int32_t& X, int32_t& Y) const {
   int Left = 0, Top = 0;

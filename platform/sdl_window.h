@@ -20,20 +20,36 @@ class TWindowError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Where a window opens: SDL's number of the monitor (-1: where the window system puts it).
+constexpr int32_t AnyDisplay = -1;
+
 class TWindow {
  public:
+  // A client of Scale times ClientWidth x ClientHeight device pixels, on Display; the form sees it
+  // as ClientWidth x ClientHeight (PictureSize), which the screen shows in Scale x Scale blocks.
   // Throws TWindowError when the window system refuses the window.
-  TWindow(const std::string& Caption, int32_t ClientWidth, int32_t ClientHeight);
+  TWindow(const std::string& Caption, int32_t ClientWidth, int32_t ClientHeight, int32_t Scale = 1,
+          int32_t Display = AnyDisplay);
   ~TWindow();
   TWindow(const TWindow&) = delete;
   TWindow& operator=(const TWindow&) = delete;
 
   void Show();
-  TSize ClientSize() const;
+  // The client's size in the form's pixels: what it was made for, whatever the scale.
+  TSize ClientSize() const { return Picture_; }
+  // Whether the client has more device pixels than the form's: the picture is then scaled.
+  bool Scaled() const { return Scale_ > 1; }
+  int32_t Display() const;
   // The full-screen mode the display service set for this window (0 x 0 when windowed). A
   // compositor may give the full-screen window more than that: the picture is then scaled.
   TSize FullscreenMode() const { return FullscreenMode_; }
   void SetFullscreenMode(TSize Mode) { FullscreenMode_ = Mode; }
+  // The screen the form draws for where the window shows it scaled: the full-screen mode, or the
+  // picture of a scaled window; 0 x 0 where the client is that screen itself.
+  TSize ScaledScreen() const {
+    if (FullscreenMode_.Width > 0) return FullscreenMode_;
+    return Scaled() ? Picture_ : TSize{0, 0};
+  }
   // Screen position of the client area's top-left corner.
   void ClientOrigin(int32_t& X, int32_t& Y) const;
   bool Active() const;
@@ -41,6 +57,8 @@ class TWindow {
 
  private:
   SDL_Window* Window_ = nullptr;
+  TSize Picture_;
+  int32_t Scale_ = 1;
   TSize FullscreenMode_{0, 0};
 };
 
