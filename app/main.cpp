@@ -35,7 +35,7 @@ void Dispatch(const TMessage& Message) {
   switch (Message.Kind) {
     case TMessageKind::Synchronize: CheckSynchronize(); break;
     case TMessageKind::Timer: Form1->Timer1Timer(); break;
-    case TMessageKind::KeyDown: Form1->FormKeyDown(Message.Key); break;
+    case TMessageKind::KeyDown: Form1->FormKeyDown(Message.Key, Message.Alt, Message.Repeat); break;
     case TMessageKind::Paint: Form1->FormPaint(); break;
     case TMessageKind::CloseRequest: Form1->Close(); break;
     case TMessageKind::None: break;

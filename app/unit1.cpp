@@ -117,8 +117,37 @@ void TForm1::Timer1Timer() {
   if (P == L) Close();
 }
 
-void TForm1::FormKeyDown(uint16_t Key) {
-  if (Key == VK_ESCAPE) Close();
+void TForm1::FormKeyDown(uint16_t Key, bool Alt, bool Repeat) {
+  if (Key == VK_ESCAPE) {
+    Close();
+  } else if (!Repeat && (Key == VK_F11 || (Key == VK_RETURN && Alt))) {
+    SwitchScreen();
+  }
+}
+
+// The frame clock goes on meanwhile: frames it asks for during the switch are drawn when it ends,
+// none skipped.
+void TForm1::SwitchScreen() {
+  if (!Shown_ || Closed_) return;
+  if (!Fullscreen) {
+    Window.ClientOrigin(PlaceX_, PlaceY_);
+    Placed_ = true;
+    // Set first: a switch that fails half-way is still undone at the end.
+    Fullscreen = true;
+    ShowCursor(false);
+    DD->SetDesktopFullscreen(Window, ViewSize.Width, ViewSize.Height);
+    return;
+  }
+  std::string Error;
+  if (!DD->RestoreDisplayMode(Window, Error))
+    ReportProblem("the desktop's display mode could not be put back: " + Error);
+  Fullscreen = false;
+  ShowCursor(true);
+  if (Placed_) {
+    Window.MoveTo(PlaceX_, PlaceY_);
+  } else {
+    Window.Centre();
+  }
 }
 
 void TForm1::Close() {

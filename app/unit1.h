@@ -34,7 +34,8 @@ class TForm1 {
   void WMUser();
   void FormPaint();
   void Timer1Timer();
-  void FormKeyDown(uint16_t Key);
+  // Escape ends the demo; Alt+Enter and F11 switch between the window and full screen.
+  void FormKeyDown(uint16_t Key, bool Alt = false, bool Repeat = false);
   void FormClose();
 
   // Runs FormClose once and ends the message loop.
@@ -48,7 +49,13 @@ class TForm1 {
   TTimer Timer1;
 
  private:
+  // Between the window and the desktop's full screen (no mode switch); from the real mode, the
+  // desktop's mode comes back first. The window returns at its size and place.
+  void SwitchScreen();
+
   TViewChoice View_;
+  bool Placed_ = false;  // the window had a place of its own before it went full screen
+  int32_t PlaceX_ = 0, PlaceY_ = 0;
   bool Shown_ = false;
   bool Closed_ = false;
 };

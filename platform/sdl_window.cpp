@@ -46,6 +46,23 @@ void TWindow::Show() {
   }
 }
 
+void TWindow::MoveTo(int32_t X, int32_t Y) {
+  // SDL places the frame by the borders it last heard of; a window manager framing the window again
+  // after full screen tells them a moment later (without one, this waits a quarter of a second).
+  int Top = 0;
+  for (int Wait = 0; Wait < 50 && SDL_GetWindowBordersSize(Window_, &Top, nullptr, nullptr, nullptr) == 0 && Top == 0;
+       ++Wait) {
+    SDL_Delay(5);
+    SDL_PumpEvents();
+  }
+  SDL_SetWindowPosition(Window_, X, Y);
+}
+
+void TWindow::Centre() {
+  const int Middle = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(Display()));
+  SDL_SetWindowPosition(Window_, Middle, Middle);
+}
+
 int32_t TWindow::Display() const { return std::max(SDL_GetWindowDisplayIndex(Window_), 0); }
 
 void TWindow::ClientOrigin(int32_t& X, int32_t& Y) const {

@@ -50,6 +50,10 @@ class TWindow {
     if (FullscreenMode_.Width > 0) return FullscreenMode_;
     return Scaled() ? Picture_ : TSize{0, 0};
   }
+  // Puts the client's top-left corner at that screen position, or the window in the middle of its
+  // monitor (where the window system lets a program place its windows).
+  void MoveTo(int32_t X, int32_t Y);
+  void Centre();
   // Screen position of the client area's top-left corner.
   void ClientOrigin(int32_t& X, int32_t& Y) const;
   bool Active() const;
