@@ -6,8 +6,10 @@
 #include "app/automagic2.h"
 #include "app/presentation.h"
 #include "app/start_question.h"
+#include "app/window_scale.h"
 #include "frame/frame_cycle.h"
 #include "frame/frame_timing.h"
+#include "platform/desktop_scale.h"
 #include "platform/problem_report.h"
 #include "platform/sdl_clock.h"
 #include "platform/sdl_messages.h"
@@ -35,13 +37,16 @@ constexpr int32_t FullscreenRefreshRate = FramesPerSecond;
 
 namespace {
 
-// The window's scale: as asked, and the desktop's own for "auto".
-int32_t WindowScaleFor(const TViewChoice& View) { return View.Scale > 0 ? View.Scale : 1; }
+// The window's scale on the monitor it opens on (the first where the window system chooses).
+double WindowScaleOf(const TViewChoice& View) {
+  const int32_t Display = View.Display.value_or(0);
+  return WindowScaleFor(View.Scale, DesktopScale(Display), TSize{ViewWidth, ViewHeight}, UsableArea(Display));
+}
 
 }  // namespace
 
 TForm1::TForm1(const TViewChoice& View)
-    : Window(Caption, ViewWidth, ViewHeight, WindowScaleFor(View), View.Display.value_or(AnyDisplay)),
+    : Window(Caption, ViewWidth, ViewHeight, WindowScaleOf(View), View.Display.value_or(AnyDisplay)),
       Timer1(100),
       View_(View) {
   MediaPlayer1.Open(MusicFileName);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/desktop_scale.h"
 #include "platform/sdl_application.h"
 #include "platform/termination_signals.h"
 
@@ -15,14 +16,15 @@ constexpr const char* ProgramName = "velkor";
 
 }  // namespace
 
-TWindow::TWindow(const std::string& Caption, int32_t ClientWidth, int32_t ClientHeight, int32_t Scale, int32_t Display)
-    : Picture_{ClientWidth, ClientHeight}, Scale_(Scale) {
+TWindow::TWindow(const std::string& Caption, int32_t ClientWidth, int32_t ClientHeight, double Scale, int32_t Display)
+    : Picture_{ClientWidth, ClientHeight} {
+  const TSize Client = ScaledSize(Picture_, Scale);
+  Scaled_ = Client != Picture_;
   // On X11 SDL would otherwise present through a renderer, several times slower, and recreate the X
   // window. On Wayland a renderer is SDL's only way to give a window a surface.
   if (WindowSystem() == TWindowSystem::X11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const int Place = Display == AnyDisplay ? SDL_WINDOWPOS_UNDEFINED : SDL_WINDOWPOS_UNDEFINED_DISPLAY(Display);
-  Window_ =
-      SDL_CreateWindow(Caption.c_str(), Place, Place, ClientWidth * Scale, ClientHeight * Scale, SDL_WINDOW_HIDDEN);
+  Window_ = SDL_CreateWindow(Caption.c_str(), Place, Place, Client.Width, Client.Height, SDL_WINDOW_HIDDEN);
   if (!Window_) throw TWindowError(std::string("cannot create the window: ") + SDL_GetError());
 }
 

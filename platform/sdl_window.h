@@ -25,10 +25,10 @@ constexpr int32_t AnyDisplay = -1;
 
 class TWindow {
  public:
-  // A client of Scale times ClientWidth x ClientHeight device pixels, on Display; the form sees it
-  // as ClientWidth x ClientHeight (PictureSize), which the screen shows in Scale x Scale blocks.
-  // Throws TWindowError when the window system refuses the window.
-  TWindow(const std::string& Caption, int32_t ClientWidth, int32_t ClientHeight, int32_t Scale = 1,
+  // A client of Scale times ClientWidth x ClientHeight device pixels (rounded), on Display; the
+  // form sees it as ClientWidth x ClientHeight, which the screen shows scaled by the fitting rule
+  // (exact blocks at a whole scale). Throws TWindowError when the window system refuses the window.
+  TWindow(const std::string& Caption, int32_t ClientWidth, int32_t ClientHeight, double Scale = 1,
           int32_t Display = AnyDisplay);
   ~TWindow();
   TWindow(const TWindow&) = delete;
@@ -38,7 +38,7 @@ class TWindow {
   // The client's size in the form's pixels: what it was made for, whatever the scale.
   TSize ClientSize() const { return Picture_; }
   // Whether the client has more device pixels than the form's: the picture is then scaled.
-  bool Scaled() const { return Scale_ > 1; }
+  bool Scaled() const { return Scaled_; }
   int32_t Display() const;
   // The full-screen mode the display service set for this window (0 x 0 when windowed). A
   // compositor may give the full-screen window more than that: the picture is then scaled.
@@ -62,7 +62,7 @@ class TWindow {
  private:
   SDL_Window* Window_ = nullptr;
   TSize Picture_;
-  int32_t Scale_ = 1;
+  bool Scaled_ = false;
   TSize FullscreenMode_{0, 0};
 };
 
