@@ -144,33 +144,34 @@ bool TDirectDraw::RestoreDisplayMode(TWindow& Window, std::string& Error) {
   return true;
 }
 
+TRendererScreen* TPrimarySurface::Rendered() {
+  SDL_Renderer* Renderer = Window_.Renderer();
+  if (Renderer && !Rendered_) Rendered_ = std::make_unique<TRendererScreen>(Renderer);
+  return Renderer ? Rendered_.get() : nullptr;
+}
+
 void TPrimarySurface::FillColor(uint32_t Color) {
+  if (TRendererScreen* Screen = Rendered()) {
+    Screen->FillColor(Color);
+    return;
+  }
   SDL_Surface* Surface = SDL_GetWindowSurface(Window_.Handle());
   if (!Surface) return;
   SDL_FillRect(Surface, nullptr, Color);
   SDL_UpdateWindowSurface(Window_.Handle());
 }
 
-bool TPrimarySurface::PresentOnGpu(TSize Mode, int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) {
-  // Every frame the program shows is whole; anything else is for the software path.
-  if (X != 0 || Y != 0 || R != TRect{0, 0, Mode.Width, Mode.Height} || Source.Width != Mode.Width ||
-      Source.Height != Mode.Height)
-    return false;
-  if (!GpuTried_) {
-    GpuTried_ = true;
-    SDL_Renderer* Renderer = SDL_GetRenderer(Window_.Handle());
-    if (IsHardwareRenderer(Renderer)) Gpu_ = std::make_unique<TGpuScreen>(Renderer);
-  }
-  if (Gpu_ && !Gpu_->Present(Source, Mode)) Gpu_.reset();  // the software path from then on
-  return Gpu_ != nullptr;
-}
-
 void TPrimarySurface::BltFast(int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) {
-  SDL_Surface* Surface = SDL_GetWindowSurface(Window_.Handle());
-  if (!Surface) return;
+  TRendererScreen* Screen = Rendered();
+  SDL_Surface* Surface = Screen ? nullptr : SDL_GetWindowSurface(Window_.Handle());
+  if (!Screen && !Surface) return;
   const TSize Mode = Window_.ScaledScreen();
-  if (Mode.Width > 0 && (Surface->w != Mode.Width || Surface->h != Mode.Height)) {
-    if (PresentOnGpu(Mode, X, Y, Source, R)) return;
+  const TSize Target = Screen ? Window_.ClientSize() : TSize{Surface->w, Surface->h};
+  if (Mode.Width > 0 && Screen) {
+    Screen->BltFast(Mode, X, Y, Source, R);
+    return;
+  }
+  if (Mode.Width > 0 && Target != Mode) {
     const TChangedArea Changed = Scaled_.BltFast(*Surface, Mode, X, Y, Source, R);
     const SDL_Rect Updated{Changed.X, Changed.Y, Changed.Width, Changed.Height};
     if (Changed.Width > 0) SDL_UpdateWindowSurfaceRects(Window_.Handle(), &Updated, 1);
@@ -191,9 +192,14 @@ void TPrimarySurface::BltFast(int32_t X, int32_t Y, const TSurfaceView& Source, 
   }
   Part.Left = std::max(Part.Left, 0);
   Part.Top = std::max(Part.Top, 0);
-  Part.Right = std::min({Part.Right, Source.Width, Part.Left + (Surface->w - DestX)});
-  Part.Bottom = std::min({Part.Bottom, Source.Height, Part.Top + (Surface->h - DestY)});
+  Part.Right = std::min({Part.Right, Source.Width, Part.Left + (Target.Width - DestX)});
+  Part.Bottom = std::min({Part.Bottom, Source.Height, Part.Top + (Target.Height - DestY)});
   if (Part.Right <= Part.Left || Part.Bottom <= Part.Top) return;
+  // The window is the form's screen: its renderer scales it to the device pixels, if need be.
+  if (Screen) {
+    Screen->BltFast(Target, DestX, DestY, Source, Part);
+    return;
+  }
   const int32_t Width = Part.Right - Part.Left, Height = Part.Bottom - Part.Top;
 
   if (SDL_MUSTLOCK(Surface) && SDL_LockSurface(Surface) != 0) return;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl_gpu_screen.h"
+#include "platform/sdl_renderer_screen.h"
 #include "platform/sdl_scaled_screen.h"
 #include "platform/sdl_window.h"
 #include "raster/display_surface.h"
@@ -67,10 +67,11 @@ class TDirectDraw {
 };
 
 // The screen, restricted to what the window covers: coordinates are screen coordinates, turned
-// into window coordinates for the copy; whatever falls outside the window is not written. Where a
-// full-screen window is larger than its mode, the mode's screen is shown scaled: by the GPU where
-// the window is drawn through a hardware renderer (TGpuScreen; SDL's Wayland backend draws every
-// window surface through one), otherwise in software (TScaledScreen).
+// into window coordinates for the copy; whatever falls outside the window is not written. Where the
+// window shows a larger screen than the form's (a full-screen window larger than its mode, a
+// scaled window), the form's screen is shown scaled by the fitting rule: in software on the
+// window's surface (TScaledScreen), or through the window's renderer where it has one
+// (TRendererScreen: Wayland's device pixels).
 class TPrimarySurface final : public TScreenSurface {
  public:
   explicit TPrimarySurface(TWindow& Window) : Window_(Window) {}
@@ -78,11 +79,9 @@ class TPrimarySurface final : public TScreenSurface {
   void BltFast(int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) override;
 
  private:
-  // Whole frames on the scaled full screen by the GPU; false when there is no hardware renderer.
-  bool PresentOnGpu(TSize Mode, int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R);
+  TRendererScreen* Rendered();
 
   TWindow& Window_;
   TScaledScreen Scaled_;
-  std::unique_ptr<TGpuScreen> Gpu_;
-  bool GpuTried_ = false;
+  std::unique_ptr<TRendererScreen> Rendered_;
 };

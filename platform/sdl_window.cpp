@@ -21,18 +21,29 @@ TWindow::TWindow(const std::string& Caption, int32_t ClientWidth, int32_t Client
   const TSize Client = ScaledSize(Picture_, Scale);
   Scaled_ = Client != Picture_;
   // On X11 SDL would otherwise present through a renderer, several times slower, and recreate the X
-  // window. On Wayland a renderer is SDL's only way to give a window a surface.
+  // window. On Wayland the window's surface stays in the compositor's units: a renderer of ours
+  // draws its device pixels instead.
+  const bool Wayland = WindowSystem() == TWindowSystem::Wayland;
   if (WindowSystem() == TWindowSystem::X11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const int Place = Display == AnyDisplay ? SDL_WINDOWPOS_UNDEFINED : SDL_WINDOWPOS_UNDEFINED_DISPLAY(Display);
-  Window_ = SDL_CreateWindow(Caption.c_str(), Place, Place, Client.Width, Client.Height, SDL_WINDOW_HIDDEN);
+  Window_ = SDL_CreateWindow(Caption.c_str(), Place, Place, Client.Width, Client.Height,
+                             SDL_WINDOW_HIDDEN | (Wayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
   if (!Window_) throw TWindowError(std::string("cannot create the window: ") + SDL_GetError());
 }
 
-TWindow::~TWindow() { SDL_DestroyWindow(Window_); }
+TWindow::~TWindow() {
+  if (Renderer_) SDL_DestroyRenderer(Renderer_);
+  SDL_DestroyWindow(Window_);
+}
 
 void TWindow::Show() {
-  // Made while hidden: on Wayland SDL recreates the window for the renderer behind its surface.
-  if (!SDL_GetWindowSurface(Window_)) throw TWindowError(std::string("cannot draw into the window: ") + SDL_GetError());
+  // Made while hidden: on Wayland SDL recreates the window for its renderer.
+  if (WindowSystem() == TWindowSystem::Wayland && !Renderer_) {
+    Renderer_ = SDL_CreateRenderer(Window_, -1, 0);
+    if (!Renderer_) throw TWindowError(std::string("cannot draw into the window: ") + SDL_GetError());
+  } else if (!Renderer_ && !SDL_GetWindowSurface(Window_)) {
+    throw TWindowError(std::string("cannot draw into the window: ") + SDL_GetError());
+  }
   SDL_ShowWindow(Window_);
   // SDL 2.26 tells a Wayland compositor a fixed size only when resizability changes; before the
   // first content arrives, a tiling compositor still floats the window at its size.
@@ -42,7 +53,11 @@ void TWindow::Show() {
   }
   // The form's black background: compositors that map a window only once it has content (wlroots)
   // show it now, and give it the focus that presenting frames waits for.
-  if (SDL_Surface* Surface = SDL_GetWindowSurface(Window_)) {
+  if (Renderer_) {
+    SDL_SetRenderDrawColor(Renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(Renderer_);
+    SDL_RenderPresent(Renderer_);
+  } else if (SDL_Surface* Surface = SDL_GetWindowSurface(Window_)) {
     SDL_FillRect(Surface, nullptr, 0);
     SDL_UpdateWindowSurface(Window_);
   }

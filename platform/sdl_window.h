@@ -13,6 +13,7 @@
 
 #include "raster/display_surface.h"
 
+struct SDL_Renderer;
 struct SDL_Window;
 
 class TWindowError : public std::runtime_error {
@@ -58,9 +59,13 @@ class TWindow {
   void ClientOrigin(int32_t& X, int32_t& Y) const;
   bool Active() const;
   SDL_Window* Handle() const { return Window_; }
+  // The renderer the window is drawn through once shown, where SDL draws device pixels only so
+  // (Wayland); nullptr where the window's own surface is its screen.
+  SDL_Renderer* Renderer() const { return Renderer_; }
 
  private:
   SDL_Window* Window_ = nullptr;
+  SDL_Renderer* Renderer_ = nullptr;
   TSize Picture_;
   bool Scaled_ = false;
   TSize FullscreenMode_{0, 0};
