@@ -78,12 +78,15 @@ bool Apply(int Code, std::string_view Value, TOptions& Options, std::string& Err
   }
 }
 
-// What getopt_long refused, in our words: Word is the argument it stopped at.
-std::string Refusal(int Code, std::string_view Word) {
+// What getopt_long refused, in our words: Word is the argument it stopped at. The C libraries
+// disagree on the code for a value given to an option that takes none ('?' or ':'), so the option
+// itself tells which fault it was.
+std::string Refusal(std::string_view Word) {
   for (const option& Known : LongOptions)
     if (Known.name && optopt == Known.val)
-      return Code == ':' ? "missing value for --" + std::string(Known.name)
-                         : "--" + std::string(Known.name) + " takes no value: '" + std::string(Word) + "'";
+      return Known.has_arg == required_argument
+                 ? "missing value for --" + std::string(Known.name)
+                 : "--" + std::string(Known.name) + " takes no value: '" + std::string(Word) + "'";
   return "unknown option '" + std::string(Word) + "'";
 }
 
@@ -109,7 +112,7 @@ bool ParseOptions(const std::vector<std::string_view>& Arguments, TOptions& Opti
       Error = "unknown option '" + std::string(optarg) + "'";
       Parsed = false;
     } else if (Code == '?' || Code == ':') {
-      Error = Refusal(Code, Words[static_cast<size_t>(optind) - 1]);
+      Error = Refusal(Words[static_cast<size_t>(optind) - 1]);
       Parsed = false;
     } else {
       Parsed = Apply(Code, optarg ? optarg : "", Options, Error);
