@@ -96,6 +96,7 @@ bool ParseOptions(const std::vector<std::string_view>& Arguments, TOptions& Opti
   std::vector<std::string> Words{"velkor"};
   Words.insert(Words.end(), Arguments.begin(), Arguments.end());
   std::vector<char*> Argv;
+  Argv.reserve(Words.size() + 1);
   for (std::string& Word : Words) Argv.push_back(Word.data());
   Argv.push_back(nullptr);
   const int Argc = static_cast<int>(Words.size());
