@@ -9,10 +9,7 @@
 source "$(dirname "$0")/lib.sh"
 vk_require_desktop openbox xrdb
 
-demo="$work/demo"
-mkdir -p "$demo"
-length=30000
-vk_make_tune "$demo/tune1_g.mp3" 30
+vk_make_demo
 
 # desktop SIZE DPI [XVFB_OPTION...]: a fresh Xvfb of SIZE whose desktop publishes Xft.dpi DPI (none
 # for "-"), with openbox.

@@ -11,10 +11,7 @@
 source "$(dirname "$0")/lib.sh"
 vk_require_desktop openbox
 
-demo="$work/demo"
-mkdir -p "$demo"
-length=30000
-vk_make_tune "$demo/tune1_g.mp3" 30
+vk_make_demo
 
 # The frames due since $started, with two seconds' room for a busy machine.
 frames_due() { echo $((($(vk_now_ns) - started) * 60 / 1000000000 + 120)); }

@@ -9,10 +9,7 @@
 source "$(dirname "$0")/lib.sh"
 vk_require_desktop sway
 
-demo="$work/demo"
-mkdir -p "$demo"
-length=30000
-vk_make_tune "$demo/tune1_g.mp3" 30
+vk_make_demo
 vk_start_sway 3840x2160
 export SDL_VIDEODRIVER=wayland
 

@@ -9,10 +9,7 @@
 source "$(dirname "$0")/lib.sh"
 vk_require_desktop openbox
 
-demo="$work/demo"
-mkdir -p "$demo"
-length=30000
-vk_make_tune "$demo/tune1_g.mp3" 30
+vk_make_demo
 vk_start_xorg_dummy
 vk_start_openbox
 [ "$(vk_screen_size)" = 1024x768 ] || fail "the desktop is $(vk_screen_size), not 1024x768"

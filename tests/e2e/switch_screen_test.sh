@@ -11,10 +11,7 @@
 source "$(dirname "$0")/lib.sh"
 vk_require_desktop openbox
 
-demo="$work/demo"
-mkdir -p "$demo"
-length=30000
-vk_make_tune "$demo/tune1_g.mp3" 30
+vk_make_demo
 vk_start_xvfb 24 1920x1080
 vk_start_openbox
 mode=$(xrandr --current)

@@ -12,10 +12,7 @@ source "$(dirname "$0")/wine.sh"
 vk_require_desktop openbox
 vk_use_wine
 
-demo="$work/demo"
-mkdir -p "$demo"
-length=30000
-vk_make_tune "$demo/tune1_g.mp3" 30
+vk_make_demo
 vk_start_xvfb 24 2560x1600
 vk_start_openbox
 
