@@ -144,14 +144,14 @@ bool TDirectDraw::RestoreDisplayMode(TWindow& Window, std::string& Error) {
   return true;
 }
 
-TRendererScreen* TPrimarySurface::Rendered() {
+TScreenRoute* TPrimarySurface::Rendered() {
   SDL_Renderer* Renderer = Window_.Renderer();
-  if (Renderer && !Rendered_) Rendered_ = std::make_unique<TRendererScreen>(Renderer);
+  if (Renderer && !Rendered_) Rendered_ = RendererRoute(Renderer);
   return Renderer ? Rendered_.get() : nullptr;
 }
 
 void TPrimarySurface::FillColor(uint32_t Color) {
-  if (TRendererScreen* Screen = Rendered()) {
+  if (TScreenRoute* Screen = Rendered()) {
     Screen->FillColor(Color);
     return;
   }
@@ -162,7 +162,7 @@ void TPrimarySurface::FillColor(uint32_t Color) {
 }
 
 void TPrimarySurface::BltFast(int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) {
-  TRendererScreen* Screen = Rendered();
+  TScreenRoute* Screen = Rendered();
   SDL_Surface* Surface = Screen ? nullptr : SDL_GetWindowSurface(Window_.Handle());
   if (!Screen && !Surface) return;
   const TSize Mode = Window_.ScaledScreen();

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl_renderer_screen.h"
+#include "platform/renderer_route.h"
 #include "platform/sdl_scaled_screen.h"
 #include "platform/sdl_window.h"
 #include "raster/display_surface.h"
@@ -71,7 +71,7 @@ class TDirectDraw {
 // window shows a larger screen than the form's (a full-screen window larger than its mode, a
 // scaled window), the form's screen is shown scaled by the fitting rule: in software on the
 // window's surface (TScaledScreen), or through the window's renderer where it has one
-// (TRendererScreen: Wayland's device pixels).
+// (renderer_route.h: Wayland's device pixels).
 class TPrimarySurface final : public TScreenSurface {
  public:
   explicit TPrimarySurface(TWindow& Window) : Window_(Window) {}
@@ -79,9 +79,9 @@ class TPrimarySurface final : public TScreenSurface {
   void BltFast(int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) override;
 
  private:
-  TRendererScreen* Rendered();
+  TScreenRoute* Rendered();
 
   TWindow& Window_;
   TScaledScreen Scaled_;
-  std::unique_ptr<TRendererScreen> Rendered_;
+  std::unique_ptr<TScreenRoute> Rendered_;
 };

@@ -14,22 +14,22 @@
 #include <optional>
 
 #include "frame/picture_scaler.h"
+#include "platform/renderer_route.h"
 #include "platform/sdl_gpu_screen.h"
 #include "raster/display_surface.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
-class TRendererScreen {
+class TRendererScreen final : public TScreenRoute {
  public:
   explicit TRendererScreen(SDL_Renderer* Renderer);
-  ~TRendererScreen();
+  ~TRendererScreen() override;
   TRendererScreen(const TRendererScreen&) = delete;
   TRendererScreen& operator=(const TRendererScreen&) = delete;
 
-  void FillColor(uint32_t Color);
-  // BltFast onto a Mode-sized screen: Source's rectangle R at (X, Y).
-  void BltFast(TSize Mode, int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R);
+  void FillColor(uint32_t Color) override;
+  void BltFast(TSize Mode, int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) override;
 
  private:
   bool Prepare(TSize Mode, TSize Output);
