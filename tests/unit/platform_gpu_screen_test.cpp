@@ -4,7 +4,6 @@
 // program leaves to the software path, as it costs more). Skipped where no such renderer can be made.
 #include "platform/sdl_gpu_screen.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +12,8 @@
 #include <vector>
 
 #include "frame/picture_scaler.h"
+#include "platform/testing/offscreen_renderer.h"
 #include "raster/display_surface.h"
-#include "tests/support/offscreen_renderer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -79,20 +78,14 @@ TEST(GpuScreen, AskingWhetherARendererIsAGpuDrawsNothing) {
 #endif
   const TSize Output{64, 48};
   const TOffscreenRenderer Offscreen(Output);
-  SDL_Renderer* Renderer = Offscreen.Renderer();
-  if (!Renderer) GTEST_SKIP() << Offscreen.Error();
-  SDL_SetRenderDrawColor(Renderer, 0x12, 0x34, 0x56, 255);
-  SDL_RenderClear(Renderer);
-  SDL_RenderPresent(Renderer);
-  const bool Gpu = IsHardwareRenderer(Renderer);
-  std::vector<uint32_t> Shown(static_cast<size_t>(Output.Width) * Output.Height, 0);
-  ASSERT_EQ(SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_RGB888, Shown.data(), Output.Width * 4), 0)
-      << SDL_GetError();
+  if (!Offscreen.Renderer()) GTEST_SKIP() << Offscreen.Error();
+  Offscreen.Show(0x123456);
+  const bool Gpu = IsHardwareRenderer(Offscreen.Renderer());
+  std::vector<uint32_t> Shown;
+  ASSERT_TRUE(Offscreen.Read(Shown));
   EXPECT_EQ(std::count(Shown.begin(), Shown.end(), 0x123456u), static_cast<std::ptrdiff_t>(Shown.size()));
-  using TGetString = const unsigned char* (*)(unsigned int);
-  const auto GetString = reinterpret_cast<TGetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* Driver = GetString ? GetString(0x1F01) : nullptr;  // GL_RENDERER
-  if (Driver && std::string(reinterpret_cast<const char*>(Driver)).find("llvmpipe") != std::string::npos) {
+  const std::string Driver = Offscreen.Driver();
+  if (Driver.find("llvmpipe") != std::string::npos) {
     EXPECT_FALSE(Gpu) << Driver;
   }
 }

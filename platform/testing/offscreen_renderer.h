@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The GPU route without a display, for its check and its benchmark: a window of SDL's offscreen
-// video driver with an OpenGL renderer (where the machine has one). SDL's video must not be
-// running yet; it is shut down again with the window, and the driver's choice with it.
+// The GPU route without a display, for its check and its benchmark (a library of its own, which the
+// program does not link): a window of SDL's offscreen video driver with an OpenGL renderer (where
+// the machine has one). SDL's video must not be running yet; it is shut down again with the
+// window, and the driver's choice with it.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,14 @@ class TOffscreenRenderer {
 
   SDL_Renderer* Renderer() const { return Renderer_; }  // nullptr: none, for the reason in Error()
   const std::string& Error() const { return Error_; }
+  // The whole output cleared to Color (00RRGGBB) and presented; what it shows, as 00RRGGBB rows
+  // (false where it cannot be read); the OpenGL driver's name (empty where unknown).
+  void Show(uint32_t Color) const;
+  bool Read(std::vector<uint32_t>& Pixels) const;
+  std::string Driver() const;
 
  private:
+  TSize Output_;
   bool VideoUp_ = false;
   SDL_Window* Window_ = nullptr;
   SDL_Renderer* Renderer_ = nullptr;
