@@ -4,7 +4,8 @@
 # (No to the question): at scale 2 the demo draws a 1600 x 1200 buffer itself (its Wayland log
 # shows the buffer and its scale), which sway shows unchanged: every pixel an exact 2 x 2 block of a
 # frame of the demo; at scale 1.5, 1200 x 900 device pixels, the frame scaled by the sharp rule
-# (not unevenly one and two device pixels wide, as sway's own enlarging would make it).
+# (not unevenly one and two device pixels wide, as sway's own enlarging would make it). F11 switches
+# to full screen and back there too.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 vk_require_desktop sway
@@ -41,6 +42,14 @@ grep -q 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, 1600, 1200,' "$work/stde
 "$tool" unscale "$work/shot.rgb" 1600 0 0 2 "$work/unscaled.rgb" || fail "scale 2: the window is not made of 2 x 2 blocks"
 found=$(vk_frame_of "$work/unscaled.rgb" 1 "$(due)" $length 1500) || fail "scale 2: the window shows no frame of the demo"
 echo "ok   scale 2: a 1600 x 1200 buffer of the demo's own, frame ${found% *} in exact 2 x 2 blocks"
+# F11 takes the output and gives it back: full screen, then the floating window as before.
+vk_sway_key F11
+read -r _ _ _ _ _ fullscreen <<<"$(vk_sway_window 1920x1080)"
+[ "$fullscreen" = 1 ] || fail "scale 2, F11: the window is not full screen"
+vk_sway_key F11
+read -r _ _ _ _ type _ <<<"$(vk_sway_window 800x600)"
+[ "$type" = floating_con ] || fail "scale 2, F11 again: the window is not floating at 800 x 600 ($type)"
+echo "ok   scale 2: F11 to full screen and back to the floating window"
 ends 2
 
 at 1.5
