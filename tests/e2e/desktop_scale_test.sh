@@ -37,7 +37,6 @@ window() {
   vk_screenshot "$window" "$work/shot.rgb"
 }
 
-due() { echo $(((shot - started) / 16000000 + 120)); }
 
 ends() {
   xdotool windowactivate --sync "$window" key Escape 2>/dev/null
@@ -53,7 +52,7 @@ blocks() {
   else
     cp "$work/shot.rgb" "$work/unscaled.rgb"
   fi
-  found=$(vk_frame_of "$work/unscaled.rgb" 1 "$(due)" $length 1500) || fail "$what: the window shows no frame of the demo"
+  found=$(vk_frame_of "$work/unscaled.rgb" 1 "$(vk_frames_due "$started" "$shot")" $length 1500) || fail "$what: the window shows no frame of the demo"
   echo "ok   $what: frame ${found% *} in exact $1 x $1 blocks"
 }
 
@@ -66,7 +65,7 @@ ends
 what="Xft.dpi 144"
 desktop 1920x1080 144
 window 1200 900
-judged=$("$tool" sharp "$work/shot.rgb" 1200 0 0 1200 900 1 "$(due)" 4) || fail "$what: the window is not a frame scaled by the sharp rule"
+judged=$("$tool" sharp "$work/shot.rgb" 1200 0 0 1200 900 1 "$(vk_frames_due "$started" "$shot")" 4) || fail "$what: the window is not a frame scaled by the sharp rule"
 echo "ok   $what: 1200 x 900, frame ${judged% *} scaled by the sharp rule (off by at most ${judged#* })"
 ends
 

@@ -13,9 +13,6 @@ vk_require_desktop openbox
 
 vk_make_demo
 
-# The frames due since $started, with two seconds' room for a busy machine.
-frames_due() { echo $((($(vk_now_ns) - started) * 60 / 1000000000 + 120)); }
-
 # Escape typed on the focused window, as a person would; exit 0.
 escape_ends() {
   local what=$1 window=$2
@@ -53,7 +50,7 @@ vk_wait_for 5 sh -c "[ \"\$(xdotool getactivewindow)\" = $window ]" || fail "--s
 sleep 1
 vk_screenshot "$window" "$work/shot.rgb"
 "$tool" unscale "$work/shot.rgb" 2400 0 0 3 "$work/unscaled.rgb" || fail "--scale 3: the picture is not made of 3 x 3 blocks"
-found=$(vk_frame_of "$work/unscaled.rgb" 1 "$(frames_due)" $length 1500) || fail "--scale 3: the window shows no frame of the demo"
+found=$(vk_frame_of "$work/unscaled.rgb" 1 "$(vk_frames_due "$started")" $length 1500) || fail "--scale 3: the window shows no frame of the demo"
 echo "ok   --window --scale 3: a 2400 x 1800 window, frame ${found% *} in exact 3 x 3 blocks"
 escape_ends "--scale 3" "$window"
 vk_stop_started
@@ -70,7 +67,7 @@ info=$(xwininfo -id "$window")
 sleep 1.5
 [ "$(xrandr --current)" = "$before" ] || fail "--desktop: the display's mode changed: $(vk_screen_size)"
 vk_screenshot root "$work/full.rgb"
-judged=$("$tool" sharp "$work/full.rgb" 1920 240 0 1440 1080 1 "$(frames_due)" 4) ||
+judged=$("$tool" sharp "$work/full.rgb" 1920 240 0 1440 1080 1 "$(vk_frames_due "$started")" 4) ||
   fail "--desktop: the screen is not a frame scaled by the sharp rule, centred on black"
 echo "ok   --fullscreen --desktop: the mode stays $(vk_screen_size); frame ${judged% *}, 1440 x 1080 at x 240, off by at most ${judged#* }"
 escape_ends "--desktop" "$window"

@@ -27,7 +27,6 @@ at() {
   vk_sway_screenshot "$work/shot.rgb" "$x" "$y" 800 600
 }
 
-due() { echo $(((shot - started) / 16000000 + 120)); }
 
 ends() {
   kill -TERM "$vk_pid"
@@ -40,7 +39,7 @@ grep -q 'set_buffer_scale(2)' "$work/stderr" || fail "scale 2: the demo does not
 grep -q 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, 1600, 1200,' "$work/stderr" ||
   fail "scale 2: the demo's buffer is not 1600 x 1200"
 "$tool" unscale "$work/shot.rgb" 1600 0 0 2 "$work/unscaled.rgb" || fail "scale 2: the window is not made of 2 x 2 blocks"
-found=$(vk_frame_of "$work/unscaled.rgb" 1 "$(due)" $length 1500) || fail "scale 2: the window shows no frame of the demo"
+found=$(vk_frame_of "$work/unscaled.rgb" 1 "$(vk_frames_due "$started" "$shot")" $length 1500) || fail "scale 2: the window shows no frame of the demo"
 echo "ok   scale 2: a 1600 x 1200 buffer of the demo's own, frame ${found% *} in exact 2 x 2 blocks"
 # F11 takes the output and gives it back: full screen, then the floating window as before.
 vk_sway_key F11
@@ -54,7 +53,7 @@ ends 2
 
 at 1.5
 [ "$(stat -c %s "$work/shot.rgb")" -eq $((1200 * 900 * 3)) ] || fail "scale 1.5: the window is not 1200 x 900 device pixels"
-judged=$("$tool" sharp "$work/shot.rgb" 1200 0 0 1200 900 1 "$(due)" 4) ||
+judged=$("$tool" sharp "$work/shot.rgb" 1200 0 0 1200 900 1 "$(vk_frames_due "$started" "$shot")" 4) ||
   fail "scale 1.5: the window is not a frame scaled by the sharp rule"
 echo "ok   scale 1.5: 1200 x 900 device pixels, frame ${judged% *} scaled by the sharp rule (off by at most ${judged#* })"
 ends 1.5

@@ -14,7 +14,6 @@ vk_start_xorg_dummy
 vk_start_openbox
 [ "$(vk_screen_size)" = 1024x768 ] || fail "the desktop is $(vk_screen_size), not 1024x768"
 
-due() { echo $((($(vk_now_ns) - started) / 16000000 + 120)); }
 press() { xdotool windowactivate --sync "$window" key "$1" 2>/dev/null; }
 
 # The whole 1024 x 768 screen is a frame scaled by the sharp rule, the mode unchanged.
@@ -24,7 +23,7 @@ sharp_desktop() {
   sleep 0.5
   [ "$(vk_screen_size)" = 1024x768 ] || fail "$what: the display switched to $(vk_screen_size)"
   vk_screenshot root "$work/full.rgb"
-  judged=$("$tool" sharp "$work/full.rgb" 1024 0 0 1024 768 1 "$(due)" 4) ||
+  judged=$("$tool" sharp "$work/full.rgb" 1024 0 0 1024 768 1 "$(vk_frames_due "$started")" 4) ||
     fail "$what: the screen is not a frame scaled by the sharp rule"
   echo "ok   $what: full screen at 1024x768, frame ${judged% *} sharp (off by at most ${judged#* })"
 }
@@ -52,7 +51,7 @@ if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + 800)) -gt 1024 ] || [ $((y + 600
 fi
 sleep 0.5
 vk_screenshot "$window" "$work/shot.rgb"
-found=$(vk_frame_of "$work/shot.rgb" 1 "$(due)" $length 1500) || fail "Alt+Enter: the window shows no frame of the demo"
+found=$(vk_frame_of "$work/shot.rgb" 1 "$(vk_frames_due "$started")" $length 1500) || fail "Alt+Enter: the window shows no frame of the demo"
 echo "ok   Yes, then Alt+Enter: the desktop's 1024x768 back, the window at $x, $y plays frame ${found% *}"
 press alt+Return
 sharp_desktop "Alt+Enter again"

@@ -29,14 +29,19 @@ same_lag() {
 # "X Y WIDTH HEIGHT" of the window's client.
 geometry() { xwininfo -id "$window" | awk '/Absolute upper-left [XY]|^ *Width:|^ *Height:/ { v = v (v == "" ? "" : " ") $NF } END { print v }'; }
 
+# settled WIDTH WHAT: the window is WIDTH wide, and half a second has passed since.
+settled() {
+  vk_wait_for 5 sh -c "xwininfo -id $window | grep -q 'Width: $1'" || fail "$2: the window did not become $1 wide"
+  sleep 0.5
+}
+
 in_window() {
   local what=$1 shot found
-  vk_wait_for 5 sh -c "xwininfo -id $window | grep -q 'Width: 800'" || fail "$what: the window did not come back to 800 x 600"
-  sleep 0.5
+  settled 800 "$what"
   [ "$(geometry)" = "$place" ] || fail "$what: the window is at $(geometry), not at $place"
   vk_stamp shot
   vk_screenshot "$window" "$work/shot.rgb"
-  found=$(vk_frame_of "$work/shot.rgb" 1 $(((shot - started) / 16000000 + 120)) $length 1500) ||
+  found=$(vk_frame_of "$work/shot.rgb" 1 "$(vk_frames_due "$started" "$shot")" $length 1500) ||
     fail "$what: the window shows no frame of the demo"
   [ -n "${first_lag:-}" ] || first_lag=$(lag "${found% *}" "$shot")
   same_lag "$what" "$(lag "${found% *}" "$shot")"
@@ -45,12 +50,11 @@ in_window() {
 
 full_screen() {
   local what=$1 shot judged
-  vk_wait_for 5 sh -c "xwininfo -id $window | grep -q 'Width: 1920'" || fail "$what: the window did not go full screen"
-  sleep 0.5
+  settled 1920 "$what"
   [ "$(xrandr --current)" = "$mode" ] || fail "$what: the display's mode changed: $(vk_screen_size)"
   vk_stamp shot
   vk_screenshot root "$work/full.rgb"
-  judged=$("$tool" sharp "$work/full.rgb" 1920 240 0 1440 1080 1 $(((shot - started) / 16000000 + 120)) 4) ||
+  judged=$("$tool" sharp "$work/full.rgb" 1920 240 0 1440 1080 1 "$(vk_frames_due "$started" "$shot")" 4) ||
     fail "$what: the screen is not a frame scaled by the sharp rule, centred on black"
   same_lag "$what" "$(lag "${judged% *}" "$shot")"
   echo "ok   $what: full screen at $(vk_screen_size), frame ${judged% *} sharp (off by at most ${judged#* }), $(lag "${judged% *}" "$shot") frames behind"

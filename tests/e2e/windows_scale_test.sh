@@ -40,16 +40,15 @@ ends() {
   vk_wine_ended "$demo" tune1_g.mp3
 }
 
-due() { echo $(((shot - started) / 16000000 + 120)); }
 
 at 192 1600 1200
 "$tool" unscale "$work/shot.rgb" 1600 0 0 2 "$work/unscaled.rgb" || fail "200%: the window is not made of 2 x 2 blocks"
-found=$(vk_frame_of "$work/unscaled.rgb" 1 "$(due)" $length 1500) || fail "200%: the window shows no frame of the demo"
+found=$(vk_frame_of "$work/unscaled.rgb" 1 "$(vk_frames_due "$started" "$shot")" $length 1500) || fail "200%: the window shows no frame of the demo"
 echo "ok   200%: a 1600 x 1200 client, frame ${found% *} in exact 2 x 2 blocks"
 ends 192
 
 at 144 1200 900
-judged=$("$tool" sharp "$work/shot.rgb" 1200 0 0 1200 900 1 "$(due)" 4) || fail "150%: the window is not a frame scaled by the sharp rule"
+judged=$("$tool" sharp "$work/shot.rgb" 1200 0 0 1200 900 1 "$(vk_frames_due "$started" "$shot")" 4) || fail "150%: the window is not a frame scaled by the sharp rule"
 echo "ok   150%: a 1200 x 900 client, frame ${judged% *} scaled by the sharp rule (off by at most ${judged#* })"
 ends 144
 
