@@ -38,6 +38,7 @@ void Dispatch(const TMessage& Message) {
     case TMessageKind::KeyDown: Form1->FormKeyDown(Message.Key, Message.Alt, Message.Repeat); break;
     case TMessageKind::Paint: Form1->FormPaint(); break;
     case TMessageKind::CloseRequest: Form1->Close(); break;
+    case TMessageKind::MonitorChanged: Form1->MonitorChanged(); break;
     case TMessageKind::None: break;
   }
 }

@@ -155,6 +155,13 @@ void TForm1::SwitchScreen() {
   }
 }
 
+void TForm1::MonitorChanged() {
+  if (!Shown_ || Fullscreen || View_.Scale > 0) return;
+  TViewChoice There = View_;
+  There.Display = Window.Display();
+  Window.Rescale(WindowScaleOf(There));
+}
+
 void TForm1::Close() {
   if (Closed_) return;
   Closed_ = true;

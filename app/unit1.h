@@ -37,6 +37,8 @@ class TForm1 {
   // Escape ends the demo; Alt+Enter and F11 switch between the window and full screen.
   void FormKeyDown(uint16_t Key, bool Alt = false, bool Repeat = false);
   void FormClose();
+  // The window on another monitor: it takes that monitor's scale (when its scale is the desktop's).
+  void MonitorChanged();
 
   // Runs FormClose once and ends the message loop.
   void Close();

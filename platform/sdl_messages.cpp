@@ -68,6 +68,7 @@ bool WaitMessage(TMessage& Message, int TimeoutMs) {
   } else if (Event.type == SDL_WINDOWEVENT) {
     if (Event.window.event == SDL_WINDOWEVENT_CLOSE) Message.Kind = TMessageKind::CloseRequest;
     if (Event.window.event == SDL_WINDOWEVENT_EXPOSED) Message.Kind = TMessageKind::Paint;
+    if (Event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) Message.Kind = TMessageKind::MonitorChanged;
   }
   return true;
 }

@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-enum class TMessageKind { None, CloseRequest, KeyDown, Paint, Timer, Synchronize };
+// MonitorChanged: the window was moved onto another monitor.
+enum class TMessageKind { None, CloseRequest, KeyDown, Paint, Timer, Synchronize, MonitorChanged };
 
 struct TMessage {
   TMessageKind Kind = TMessageKind::None;

@@ -63,6 +63,15 @@ void TWindow::Show() {
   }
 }
 
+void TWindow::Rescale(double Scale) {
+  const TSize Client = ScaledSize(Picture_, Scale);
+  int Width = 0, Height = 0;
+  SDL_GetWindowSize(Window_, &Width, &Height);
+  if (Client == TSize{Width, Height}) return;
+  Scaled_ = Client != Picture_;
+  SDL_SetWindowSize(Window_, Client.Width, Client.Height);
+}
+
 void TWindow::MoveTo(int32_t X, int32_t Y) {
   // SDL places the frame by the borders it last heard of; a window manager framing the window again
   // after full screen tells them a moment later (without one, this waits a quarter of a second).

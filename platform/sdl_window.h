@@ -41,6 +41,8 @@ class TWindow {
   // Whether the client has more device pixels than the form's: the picture is then scaled.
   bool Scaled() const { return Scaled_; }
   int32_t Display() const;
+  // The client made Scale times the form's size (rounded), in place; nothing where it is that already.
+  void Rescale(double Scale);
   // The full-screen mode the display service set for this window (0 x 0 when windowed). A
   // compositor may give the full-screen window more than that: the picture is then scaled.
   TSize FullscreenMode() const { return FullscreenMode_; }
