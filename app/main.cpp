@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: MIT
-// Program entry: no arguments are read and nothing is written except messages on stderr.
-// Exit codes: 0 after a normal end or Cancel at the start question, 1 after a failed start.
+// Program entry: the options (app/options.h), then the demo. Messages go to stderr (and where the
+// system has no console, to a box). Exit codes: 0 after a normal end or Cancel at the start
+// question, 1 after a failed start, 2 for a bad command line (nothing is shown then).
 #include <sys/stat.h>
 
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/automagic2.h"
+#include "app/options.h"
 #include "app/unit1.h"
 #include "overlays/decimal_separator.h"
+#include "platform/command_line_output.h"
 #include "platform/numeric_locale.h"
 #include "platform/problem_report.h"
 #include "platform/sdl_application.h"
+#include "platform/sdl_display.h"
 #include "platform/sdl_messages.h"
 #include "platform/termination_signals.h"
 #include "platform/thread_hand_off.h"
@@ -29,9 +35,10 @@ void Dispatch(const TMessage& Message) {
   switch (Message.Kind) {
     case TMessageKind::Synchronize: CheckSynchronize(); break;
     case TMessageKind::Timer: Form1->Timer1Timer(); break;
-    case TMessageKind::KeyDown: Form1->FormKeyDown(Message.Key); break;
+    case TMessageKind::KeyDown: Form1->FormKeyDown(Message.Key, Message.Alt, Message.Repeat); break;
     case TMessageKind::Paint: Form1->FormPaint(); break;
     case TMessageKind::CloseRequest: Form1->Close(); break;
+    case TMessageKind::MonitorChanged: Form1->MonitorChanged(); break;
     case TMessageKind::None: break;
   }
 }
@@ -54,11 +61,11 @@ void RunMessageLoop() {
 
 // Creates the form (which runs FormCreate) and runs the message loop; returns the exit code.
 // Every way out closes the form, so no thread is left running and no display mode stays switched.
-int RunApplication() {
+int RunApplication(const TViewChoice& View) {
   std::unique_ptr<TForm1> Form;
   int ExitCode = 0;
   try {
-    Form = std::make_unique<TForm1>();
+    Form = std::make_unique<TForm1>(View);
     Form1 = Form.get();
     Form->FormCreate();
     Form->Show();
@@ -78,21 +85,46 @@ int RunApplication() {
   return ExitCode;
 }
 
+// The usage and the monitors --display chooses among (when there is a display to ask).
+std::string Help() {
+  std::string Text = Usage;
+  std::string Error;
+  if (!InitializeApplication(Error)) return Text + "Monitors: none found (" + Error + ")\n";
+  Text += "Monitors:\n";
+  for (const std::string& Line : DisplayDescriptions()) Text += "  " + Line + "\n";
+  FinalizeApplication();
+  return Text;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  TOptions Options;
+  std::string Error;
+  if (!ParseOptions(std::vector<std::string_view>(argv + 1, argv + argc), Options, Error)) {
+    ShowCommandLineAnswer("velkor: " + Error + "\n" + Usage, true);
+    return ExitBadCommandLine;
+  }
+  if (Options.Help || Options.Version) {
+    ShowCommandLineAnswer(Options.Help ? Help() : "velkor " VELKOR_VERSION "\n", false);
+    return 0;
+  }
   InstallTerminationHandling();
   if (!MusicFileExists()) {
     ShowMessage("I can't find my music :(");
     return 1;
   }
   SetDecimalSeparator(DecimalSeparatorFromLocale());
-  std::string Error;
   if (!InitializeApplication(Error)) {
     ReportProblem(TProblem::Start, Error);
     return 1;
   }
-  const int ExitCode = RunApplication();
+  if (const std::string Refused = DisplayRefusal(Options.View, DisplayCount()); !Refused.empty()) {
+    FinalizeApplication();
+    ShowCommandLineAnswer("velkor: " + Refused + "\n" + Usage, true);
+    return ExitBadCommandLine;
+  }
+  const int ExitCode = RunApplication(Options.View);
   FinalizeApplication();
   return ExitCode;
 }

@@ -6,8 +6,10 @@
 #include "app/automagic2.h"
 #include "app/presentation.h"
 #include "app/start_question.h"
+#include "app/window_scale.h"
 #include "frame/frame_cycle.h"
 #include "frame/frame_timing.h"
+#include "platform/desktop_scale.h"
 #include "platform/problem_report.h"
 #include "platform/sdl_clock.h"
 #include "platform/sdl_messages.h"
@@ -33,31 +35,52 @@ constexpr int32_t FullscreenRefreshRate = FramesPerSecond;
 
 }  // namespace
 
-TForm1::TForm1() : Window(Caption, ViewWidth, ViewHeight), Timer1(100) { MediaPlayer1.Open(MusicFileName); }
+namespace {
+
+// The window's scale on the monitor it opens on (the first where the window system chooses).
+double WindowScaleOf(const TViewChoice& View) {
+  const int32_t Display = View.Display.value_or(0);
+  return WindowScaleFor(View.Scale, DesktopScale(Display), TSize{ViewWidth, ViewHeight}, UsableArea(Display));
+}
+
+}  // namespace
+
+TForm1::TForm1(const TViewChoice& View)
+    : Window(Caption, ViewWidth, ViewHeight, WindowScaleOf(View), View.Display.value_or(AnyDisplay)),
+      Timer1(100),
+      View_(View) {
+  MediaPlayer1.Open(MusicFileName);
+}
 
 TForm1::~TForm1() { Timer1.Disable(); }
 
 void TForm1::FormCreate() {
-  switch (StartChoiceFor(
-      MessageBox(&Window, "Fullscreen?", Caption, TMessageButtons::YesNoCancel, TMessageIcon::Question))) {
-    case TStartChoice::Quit: throw TProgramEnd{0};
-    case TStartChoice::FullScreen: Fullscreen = true; break;
-    case TStartChoice::Windowed: Fullscreen = false; break;
+  if (View_.Fullscreen) {
+    Fullscreen = *View_.Fullscreen;
+  } else {
+    switch (StartChoiceFor(
+        MessageBox(&Window, "Fullscreen?", Caption, TMessageButtons::YesNoCancel, TMessageIcon::Question))) {
+      case TStartChoice::Quit: throw TProgramEnd{0};
+      case TStartChoice::FullScreen: Fullscreen = true; break;
+      case TStartChoice::Windowed: Fullscreen = false; break;
+    }
   }
 
-  DD = std::make_unique<TDirectDraw>();
+  DD = std::make_unique<TDirectDraw>(Window.Display());
   ModeDesc = DD->GetDisplayMode();
   ScreenSize = TSize{ModeDesc.Width, ModeDesc.Height};
   ViewSize = Window.ClientSize();
 
-  if (Fullscreen) {
-    ShowCursor(false);
+  if (Fullscreen) ShowCursor(false);
+  if (Fullscreen && !View_.Desktop) {
     if (!DD->SetDisplayMode(Window, ViewSize.Width, ViewSize.Height, FullscreenBytesPerPixel, FullscreenRefreshRate))
       throw TProgramEnd{1};
   } else if (ModeDesc.BytesPerPixel != 4) {
     MessageBox(&Window, "I only do 32 bit color.", std::to_string(ModeDesc.BitsPerPixel) + " bit color mode detected",
                TMessageButtons::Ok, TMessageIcon::None);
     throw TProgramEnd{1};
+  } else if (Fullscreen) {
+    DD->SetDesktopFullscreen(Window, ViewSize.Width, ViewSize.Height);
   }
 
   PrimarySurface = std::make_unique<TPrimarySurface>(Window);
@@ -85,7 +108,10 @@ void TForm1::FormPaint() {
   if (!Shown_) return;
   TPoint Origin{};
   Window.ClientOrigin(Origin.X, Origin.Y);
-  const TPresentation Where = PresentationFor(Fullscreen, Window.Active(), Origin, ScreenSize, ViewSize);
+  // A scaled window shows the whole picture, scaled, wherever it is: the screen's edges clip nothing.
+  const bool WholePicture = Fullscreen || Window.Scaled();
+  if (WholePicture && !Fullscreen && !Window.Active()) return;
+  const TPresentation Where = PresentationFor(WholePicture, Window.Active(), Origin, ScreenSize, ViewSize);
   if (Where.Present) PrimarySurface->BltFast(Where.X, Where.Y, BackBuffer->View(), Where.Source);
 }
 
@@ -96,8 +122,44 @@ void TForm1::Timer1Timer() {
   if (P == L) Close();
 }
 
-void TForm1::FormKeyDown(uint16_t Key) {
-  if (Key == VK_ESCAPE) Close();
+void TForm1::FormKeyDown(uint16_t Key, bool Alt, bool Repeat) {
+  if (Key == VK_ESCAPE) {
+    Close();
+  } else if (!Repeat && (Key == VK_F11 || (Key == VK_RETURN && Alt))) {
+    SwitchScreen();
+  }
+}
+
+// The frame clock goes on meanwhile: frames it asks for during the switch are drawn when it ends,
+// none skipped.
+void TForm1::SwitchScreen() {
+  if (!Shown_ || Closed_) return;
+  if (!Fullscreen) {
+    Window.ClientOrigin(PlaceX_, PlaceY_);
+    Placed_ = true;
+    // Set first: a switch that fails half-way is still undone at the end.
+    Fullscreen = true;
+    ShowCursor(false);
+    DD->SetDesktopFullscreen(Window, ViewSize.Width, ViewSize.Height);
+    return;
+  }
+  std::string Error;
+  if (!DD->RestoreDisplayMode(Window, Error))
+    ReportProblem(TProblem::DisplayMode, "the desktop's display mode could not be put back: " + Error);
+  Fullscreen = false;
+  ShowCursor(true);
+  if (Placed_) {
+    Window.MoveTo(PlaceX_, PlaceY_);
+  } else {
+    Window.Centre();
+  }
+}
+
+void TForm1::MonitorChanged() {
+  if (!Shown_ || Fullscreen || View_.Scale > 0) return;
+  TViewChoice There = View_;
+  There.Display = Window.Display();
+  Window.Rescale(WindowScaleOf(There));
 }
 
 void TForm1::Close() {

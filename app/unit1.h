@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/options.h"
 #include "frame/memory_surface.h"
 #include "platform/sdl_display.h"
 #include "platform/sdl_media_player.h"
@@ -23,8 +24,8 @@ constexpr const char* MusicFileName = "tune1_g.mp3";
 
 class TForm1 {
  public:
-  // Loads the form; throws TMediaPlayerError when the music cannot be opened.
-  TForm1();
+  // Loads the form, its window as View asks; throws TMediaPlayerError when the music cannot be opened.
+  explicit TForm1(const TViewChoice& View = {});
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -33,8 +34,11 @@ class TForm1 {
   void WMUser();
   void FormPaint();
   void Timer1Timer();
-  void FormKeyDown(uint16_t Key);
+  // Escape ends the demo; Alt+Enter and F11 switch between the window and full screen.
+  void FormKeyDown(uint16_t Key, bool Alt = false, bool Repeat = false);
   void FormClose();
+  // The window on another monitor: it takes that monitor's scale (when its scale is the desktop's).
+  void MonitorChanged();
 
   // Runs FormClose once and ends the message loop.
   void Close();
@@ -47,6 +51,13 @@ class TForm1 {
   TTimer Timer1;
 
  private:
+  // Between the window and the desktop's full screen (no mode switch); from the real mode, the
+  // desktop's mode comes back first. The window returns at its size and place.
+  void SwitchScreen();
+
+  TViewChoice View_;
+  bool Placed_ = false;  // the window had a place of its own before it went full screen
+  int32_t PlaceX_ = 0, PlaceY_ = 0;
   bool Shown_ = false;
   bool Closed_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include "bench/bench_canvas.h"
 #include "platform/sdl_gpu_screen.h"
+#include "platform/testing/offscreen_renderer.h"
 
 namespace {
 

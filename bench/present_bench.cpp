@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The full-screen presentation where a compositor gives the window the whole output (sway, KWin,
-// SDL's Wayland backend): one frame scaled onto the output by the fitting rule (sharp bilinear at
-// 1920 x 1080 and 3840 x 2160, 2 x 2 blocks at 1600 x 1200), as the program's full screen does it.
+// The presentation on a larger output, as the program does it: a full screen that a compositor
+// gives the whole output (sway, KWin, SDL's Wayland backend) or the desktop's own resolution, and a
+// window on a scaled desktop: one frame scaled onto the output by the fitting rule (sharp bilinear
+// at 1920 x 1080, 3840 x 2160 and the windows of 125% and 150%, 1000 x 750 and 1200 x 900; 2 x 2
+// blocks at 1600 x 1200, the window of 200%).
 // x_output_floor: against writing the output once (a memset of the same surfaces, in the same run),
 // the floor of any software scaler; the goal is at most 2. Each iteration writes the next of a ring
 // of surfaces that together exceed the caches, as a presented surface does (a compositor reads it
@@ -89,7 +91,7 @@ void OutputsAndWays(benchmark::internal::Benchmark* Bench) {
     Bench->Args({1920, 1080, Lanes});
     Bench->Args({3840, 2160, Lanes});
   }
-  Bench->Args({1600, 1200, 16});
+  for (const int64_t Width : {1600, 1200, 1000}) Bench->Args({Width, Width * 3 / 4, 16});
 }
 BENCHMARK(BM_ScaledPresentation)->Apply(OutputsAndWays)->UseRealTime();
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int Display = 0;
-
 TDisplayMode ModeOf(const SDL_DisplayMode& Mode) {
   return TDisplayMode{Mode.w,
                       Mode.h,
@@ -35,19 +33,34 @@ int32_t FindDisplayMode(const std::vector<TDisplayMode>& Modes, int32_t Width, i
   return -1;
 }
 
+int32_t DisplayCount() { return std::max(SDL_GetNumVideoDisplays(), 0); }
+
+std::vector<std::string> DisplayDescriptions() {
+  std::vector<std::string> Descriptions;
+  for (int32_t Index = 0; Index < DisplayCount(); ++Index) {
+    SDL_DisplayMode Mode{};
+    const char* Name = SDL_GetDisplayName(Index);
+    std::string Line = std::to_string(Index + 1) + ": " + (Name ? Name : "monitor");
+    if (SDL_GetDesktopDisplayMode(Index, &Mode) == 0)
+      Line += ", " + std::to_string(Mode.w) + "x" + std::to_string(Mode.h);
+    Descriptions.push_back(Line);
+  }
+  return Descriptions;
+}
+
 TDisplayMode TDirectDraw::GetDisplayMode() const {
   SDL_DisplayMode Mode{};
-  if (SDL_GetDesktopDisplayMode(Display, &Mode) != 0)
+  if (SDL_GetDesktopDisplayMode(Display_, &Mode) != 0)
     throw TDisplayError(std::string("cannot read the display's mode: ") + SDL_GetError());
   return ModeOf(Mode);
 }
 
 std::vector<TDisplayMode> TDirectDraw::DisplayModes() const {
   std::vector<TDisplayMode> Modes;
-  const int Count = SDL_GetNumDisplayModes(Display);
+  const int Count = SDL_GetNumDisplayModes(Display_);
   for (int Index = 0; Index < Count; ++Index) {
     SDL_DisplayMode Mode{};
-    if (SDL_GetDisplayMode(Display, Index, &Mode) == 0) Modes.push_back(ModeOf(Mode));
+    if (SDL_GetDisplayMode(Display_, Index, &Mode) == 0) Modes.push_back(ModeOf(Mode));
   }
   return Modes;
 }
@@ -63,23 +76,36 @@ bool TDirectDraw::SetDisplayMode(TWindow& Window, int32_t Width, int32_t Height,
   // From here a signal must let the program put the desktop's mode back.
   RequireOrderlyEnd();
   SDL_DisplayMode Mode{};
-  if (SDL_GetDisplayMode(Display, Index, &Mode) != 0) return false;
+  if (SDL_GetDisplayMode(Display_, Index, &Mode) != 0) return false;
   Switched_ = true;
   Window.SetFullscreenMode(TSize{Width, Height});
   if (SDL_SetWindowDisplayMode(Window.Handle(), &Mode) != 0) return false;
   // Without a window manager nobody moves a full-screen window to the screen's corner.
   SDL_Rect Bounds{};
-  SDL_GetDisplayBounds(Display, &Bounds);
+  SDL_GetDisplayBounds(Display_, &Bounds);
   SDL_SetWindowPosition(Window.Handle(), Bounds.x, Bounds.y);
   if (SDL_SetWindowFullscreen(Window.Handle(), SDL_WINDOW_FULLSCREEN) != 0) return false;
   // SDL switches the mode when a full-screen window is shown.
   Window.Show();
   SDL_PumpEvents();
   SDL_DisplayMode Current{};
-  if (SDL_GetCurrentDisplayMode(Display, &Current) != 0) return false;
+  if (SDL_GetCurrentDisplayMode(Display_, &Current) != 0) return false;
   const TDisplayMode Now = ModeOf(Current);
   return Now.Width == Width && Now.Height == Height && Now.BytesPerPixel == BytesPerPixel &&
          Now.RefreshRate == RefreshRate;
+}
+
+void TDirectDraw::SetDesktopFullscreen(TWindow& Window, int32_t Width, int32_t Height) {
+  RequireOrderlyEnd();
+  Switched_ = true;
+  Window.SetFullscreenMode(TSize{Width, Height});
+  // Without a window manager nobody moves a full-screen window onto its monitor.
+  SDL_Rect Bounds{};
+  if (SDL_GetDisplayBounds(Display_, &Bounds) == 0) SDL_SetWindowPosition(Window.Handle(), Bounds.x, Bounds.y);
+  if (SDL_SetWindowFullscreen(Window.Handle(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    throw TDisplayError("full screen is not possible: " + std::string(SDL_GetError()));
+  Window.Show();
+  SDL_PumpEvents();
 }
 
 void TDirectDraw::EmulateDisplayMode(TWindow& Window, int32_t Width, int32_t Height, int32_t BytesPerPixel) {
@@ -105,8 +131,8 @@ bool TDirectDraw::RestoreDisplayMode(TWindow& Window, std::string& Error) {
   Switched_ = false;
   Window.SetFullscreenMode(TSize{0, 0});
   SDL_DisplayMode Current{}, Desktop{};
-  if (SDL_SetWindowFullscreen(Window.Handle(), 0) != 0 || SDL_GetCurrentDisplayMode(Display, &Current) != 0 ||
-      SDL_GetDesktopDisplayMode(Display, &Desktop) != 0) {
+  if (SDL_SetWindowFullscreen(Window.Handle(), 0) != 0 || SDL_GetCurrentDisplayMode(Display_, &Current) != 0 ||
+      SDL_GetDesktopDisplayMode(Display_, &Desktop) != 0) {
     Error = SDL_GetError();
     return false;
   }
@@ -118,33 +144,34 @@ bool TDirectDraw::RestoreDisplayMode(TWindow& Window, std::string& Error) {
   return true;
 }
 
+TScreenRoute* TPrimarySurface::Rendered() {
+  SDL_Renderer* Renderer = Window_.Renderer();
+  if (Renderer && !Rendered_) Rendered_ = RendererRoute(Renderer);
+  return Renderer ? Rendered_.get() : nullptr;
+}
+
 void TPrimarySurface::FillColor(uint32_t Color) {
+  if (TScreenRoute* Screen = Rendered()) {
+    Screen->FillColor(Color);
+    return;
+  }
   SDL_Surface* Surface = SDL_GetWindowSurface(Window_.Handle());
   if (!Surface) return;
   SDL_FillRect(Surface, nullptr, Color);
   SDL_UpdateWindowSurface(Window_.Handle());
 }
 
-bool TPrimarySurface::PresentOnGpu(TSize Mode, int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) {
-  // Every frame the program shows is whole; anything else is for the software path.
-  if (X != 0 || Y != 0 || R != TRect{0, 0, Mode.Width, Mode.Height} || Source.Width != Mode.Width ||
-      Source.Height != Mode.Height)
-    return false;
-  if (!GpuTried_) {
-    GpuTried_ = true;
-    SDL_Renderer* Renderer = SDL_GetRenderer(Window_.Handle());
-    if (IsHardwareRenderer(Renderer)) Gpu_ = std::make_unique<TGpuScreen>(Renderer);
-  }
-  if (Gpu_ && !Gpu_->Present(Source, Mode)) Gpu_.reset();  // the software path from then on
-  return Gpu_ != nullptr;
-}
-
 void TPrimarySurface::BltFast(int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) {
-  SDL_Surface* Surface = SDL_GetWindowSurface(Window_.Handle());
-  if (!Surface) return;
-  const TSize Mode = Window_.FullscreenMode();
-  if (Mode.Width > 0 && (Surface->w != Mode.Width || Surface->h != Mode.Height)) {
-    if (PresentOnGpu(Mode, X, Y, Source, R)) return;
+  TScreenRoute* Screen = Rendered();
+  SDL_Surface* Surface = Screen ? nullptr : SDL_GetWindowSurface(Window_.Handle());
+  if (!Screen && !Surface) return;
+  const TSize Mode = Window_.ScaledScreen();
+  const TSize Target = Screen ? Window_.ClientSize() : TSize{Surface->w, Surface->h};
+  if (Mode.Width > 0 && Screen) {
+    Screen->BltFast(Mode, X, Y, Source, R);
+    return;
+  }
+  if (Mode.Width > 0 && Target != Mode) {
     const TChangedArea Changed = Scaled_.BltFast(*Surface, Mode, X, Y, Source, R);
     const SDL_Rect Updated{Changed.X, Changed.Y, Changed.Width, Changed.Height};
     if (Changed.Width > 0) SDL_UpdateWindowSurfaceRects(Window_.Handle(), &Updated, 1);
@@ -165,9 +192,14 @@ void TPrimarySurface::BltFast(int32_t X, int32_t Y, const TSurfaceView& Source, 
   }
   Part.Left = std::max(Part.Left, 0);
   Part.Top = std::max(Part.Top, 0);
-  Part.Right = std::min({Part.Right, Source.Width, Part.Left + (Surface->w - DestX)});
-  Part.Bottom = std::min({Part.Bottom, Source.Height, Part.Top + (Surface->h - DestY)});
+  Part.Right = std::min({Part.Right, Source.Width, Part.Left + (Target.Width - DestX)});
+  Part.Bottom = std::min({Part.Bottom, Source.Height, Part.Top + (Target.Height - DestY)});
   if (Part.Right <= Part.Left || Part.Bottom <= Part.Top) return;
+  // The window is the form's screen: its renderer scales it to the device pixels, if need be.
+  if (Screen) {
+    Screen->BltFast(Target, DestX, DestY, Source, Part);
+    return;
+  }
   const int32_t Width = Part.Right - Part.Left, Height = Part.Bottom - Part.Top;
 
   if (SDL_MUSTLOCK(Surface) && SDL_LockSurface(Surface) != 0) return;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl_gpu_screen.h"
+#include "platform/renderer_route.h"
 #include "platform/sdl_scaled_screen.h"
 #include "platform/sdl_window.h"
 #include "raster/display_surface.h"
@@ -40,28 +40,38 @@ class TDisplayError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// How many monitors the display has, and each as "N: NAME, WIDTHxHEIGHT" (numbered from 1).
+int32_t DisplayCount();
+std::vector<std::string> DisplayDescriptions();
+
 class TDirectDraw {
  public:
-  TDirectDraw() = default;  // the default display
+  // Display is SDL's number of the monitor.
+  explicit TDirectDraw(int32_t Display = 0) : Display_(Display) {}
   TDisplayMode GetDisplayMode() const;
   std::vector<TDisplayMode> DisplayModes() const;
   // Makes Window full screen in that mode and shows it. False when the display has no such mode or
   // the display does not run in it afterwards (X11).
   bool SetDisplayMode(TWindow& Window, int32_t Width, int32_t Height, int32_t BytesPerPixel, int32_t RefreshRate);
+  // Makes Window full screen at the desktop's own mode, which never changes, and shows it; the
+  // primary surface scales a Width x Height screen onto it. Throws TDisplayError with the reason.
+  void SetDesktopFullscreen(TWindow& Window, int32_t Width, int32_t Height);
   // Leaves full screen: the desktop's mode comes back. False, with the reason, when it does not.
   bool RestoreDisplayMode(TWindow& Window, std::string& Error);
 
  private:
   // Wayland's full screen; throws TDisplayError with the reason when it cannot be had.
   void EmulateDisplayMode(TWindow& Window, int32_t Width, int32_t Height, int32_t BytesPerPixel);
+  int32_t Display_;
   bool Switched_ = false;  // the window went full screen: there is a mode to put back
 };
 
 // The screen, restricted to what the window covers: coordinates are screen coordinates, turned
-// into window coordinates for the copy; whatever falls outside the window is not written. Where a
-// full-screen window is larger than its mode, the mode's screen is shown scaled: by the GPU where
-// the window is drawn through a hardware renderer (TGpuScreen; SDL's Wayland backend draws every
-// window surface through one), otherwise in software (TScaledScreen).
+// into window coordinates for the copy; whatever falls outside the window is not written. Where the
+// window shows a larger screen than the form's (a full-screen window larger than its mode, a
+// scaled window), the form's screen is shown scaled by the fitting rule: in software on the
+// window's surface (TScaledScreen), or through the window's renderer where it has one
+// (renderer_route.h: Wayland's device pixels).
 class TPrimarySurface final : public TScreenSurface {
  public:
   explicit TPrimarySurface(TWindow& Window) : Window_(Window) {}
@@ -69,11 +79,9 @@ class TPrimarySurface final : public TScreenSurface {
   void BltFast(int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) override;
 
  private:
-  // Whole frames on the scaled full screen by the GPU; false when there is no hardware renderer.
-  bool PresentOnGpu(TSize Mode, int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R);
+  TScreenRoute* Rendered();
 
   TWindow& Window_;
   TScaledScreen Scaled_;
-  std::unique_ptr<TGpuScreen> Gpu_;
-  bool GpuTried_ = false;
+  std::unique_ptr<TScreenRoute> Rendered_;
 };

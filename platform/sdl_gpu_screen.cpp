@@ -13,12 +13,9 @@ namespace {
 using TGetString = const unsigned char* (*)(unsigned int);
 constexpr unsigned int GlRenderer = 0x1F01;  // GL_RENDERER
 
-// The OpenGL driver's name; empty where there is none. A clear to black (what the screen shows
-// around the picture anyway) makes the renderer's context the current one.
-std::string_view OpenGlDriver(SDL_Renderer* Renderer) {
-  SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-  SDL_RenderClear(Renderer);
-  SDL_RenderFlush(Renderer);
+// The OpenGL driver's name; empty where there is none. SDL makes a renderer's context current as
+// it creates it, on its thread.
+std::string_view OpenGlDriver() {
   if (!SDL_GL_GetCurrentContext()) return {};
   const auto GetString = reinterpret_cast<TGetString>(SDL_GL_GetProcAddress("glGetString"));
   const unsigned char* Name = GetString ? GetString(GlRenderer) : nullptr;
@@ -33,7 +30,7 @@ bool IsHardwareRenderer(SDL_Renderer* Renderer) {
       std::strcmp(Info.name, "software") == 0)
     return false;
   if (std::string_view(Info.name).find("opengl") == std::string_view::npos) return true;
-  const std::string_view Driver = OpenGlDriver(Renderer);
+  const std::string_view Driver = OpenGlDriver();
   for (const std::string_view Cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
     if (Driver.find(Cpu) != std::string_view::npos) return false;
   return !Driver.empty();
@@ -76,39 +73,4 @@ bool TGpuScreen::Present(const TSurfaceView& Frame, TSize Mode) {
           SDL_RenderCopy(Renderer_, Shown, nullptr, &Destination) == 0;
   if (Drawn) SDL_RenderPresent(Renderer_);
   return Drawn;
-}
-
-TOffscreenRenderer::TOffscreenRenderer(TSize Output) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  VideoUp_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  if (!VideoUp_) {
-    Error_ = std::string("no offscreen video: ") + SDL_GetError();
-    return;
-  }
-  Window_ = SDL_CreateWindow("offscreen", 0, 0, Output.Width, Output.Height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-  if (Window_) Renderer_ = SDL_CreateRenderer(Window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!Renderer_) Error_ = std::string("no OpenGL renderer: ") + SDL_GetError();
-}
-
-TOffscreenRenderer::~TOffscreenRenderer() {
-  if (Renderer_) SDL_DestroyRenderer(Renderer_);
-  if (Window_) SDL_DestroyWindow(Window_);
-  if (VideoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-bool RenderOffscreen(const TSurfaceView& Frame, TSize Mode, TSize Output, std::vector<uint32_t>& Pixels,
-                     std::string& Error) {
-  const TOffscreenRenderer Offscreen(Output);
-  if (!Offscreen.Renderer()) {
-    Error = Offscreen.Error();
-    return false;
-  }
-  Pixels.assign(static_cast<size_t>(Output.Width) * static_cast<size_t>(Output.Height), 0);
-  TGpuScreen Screen(Offscreen.Renderer());
-  // The offscreen driver draws into a single buffer: what was presented can still be read.
-  const bool Rendered =
-      Screen.Present(Frame, Mode) &&
-      SDL_RenderReadPixels(Offscreen.Renderer(), nullptr, SDL_PIXELFORMAT_RGB888, Pixels.data(), Output.Width * 4) == 0;
-  if (!Rendered) Error = SDL_GetError();
-  return Rendered;
 }

@@ -7,18 +7,17 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "frame/picture_fit.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Window;
 struct TSurfaceView;
 
 // Whether Renderer draws on a GPU: not SDL's software renderer, and not an OpenGL whose driver
-// rasterizes on the CPU (Mesa's llvmpipe, softpipe), where our own scaler costs less.
+// rasterizes on the CPU (Mesa's llvmpipe, softpipe), where our own scaler costs less. Asked of
+// SDL's renderer info and of the OpenGL context SDL made current for it, without drawing; where
+// that context is not current (another thread), the answer is no.
 bool IsHardwareRenderer(SDL_Renderer* Renderer);
 
 class TGpuScreen {
@@ -41,28 +40,3 @@ class TGpuScreen {
   TSize Mode_{}, Output_{};
   TPictureFit Fit_;
 };
-
-// A window of SDL's offscreen video driver with an OpenGL renderer (where the machine has one): the
-// route without a display, for checks and measurements. SDL's video must not be running yet; it is
-// shut down again with the window.
-class TOffscreenRenderer {
- public:
-  explicit TOffscreenRenderer(TSize Output);
-  ~TOffscreenRenderer();
-  TOffscreenRenderer(const TOffscreenRenderer&) = delete;
-  TOffscreenRenderer& operator=(const TOffscreenRenderer&) = delete;
-
-  SDL_Renderer* Renderer() const { return Renderer_; }  // nullptr: none, for the reason in Error()
-  const std::string& Error() const { return Error_; }
-
- private:
-  bool VideoUp_ = false;
-  SDL_Window* Window_ = nullptr;
-  SDL_Renderer* Renderer_ = nullptr;
-  std::string Error_;
-};
-
-// What such a renderer shows of Frame on an Output-sized screen, through TGpuScreen, as 00RRGGBB
-// rows. False, with the reason, where it cannot be had.
-bool RenderOffscreen(const TSurfaceView& Frame, TSize Mode, TSize Output, std::vector<uint32_t>& Pixels,
-                     std::string& Error);

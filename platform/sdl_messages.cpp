@@ -20,7 +20,8 @@ constexpr int EventCount = 3;
 uint16_t VirtualKeyFor(SDL_Keycode Key) {
   switch (Key) {
     case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_RETURN: return 13;
+    case SDLK_RETURN: return VK_RETURN;
+    case SDLK_F11: return VK_F11;
     case SDLK_SPACE: return 32;
     case SDLK_BACKSPACE: return 8;
     case SDLK_TAB: return 9;
@@ -75,9 +76,12 @@ bool WaitMessage(TMessage& Message, int TimeoutMs) {
   } else if (Event.type == SDL_KEYDOWN) {
     Message.Kind = TMessageKind::KeyDown;
     Message.Key = VirtualKeyFor(Event.key.keysym.sym);
+    Message.Alt = (Event.key.keysym.mod & KMOD_ALT) != 0;
+    Message.Repeat = Event.key.repeat != 0;
   } else if (Event.type == SDL_WINDOWEVENT) {
     if (Event.window.event == SDL_WINDOWEVENT_CLOSE) Message.Kind = TMessageKind::CloseRequest;
     if (Event.window.event == SDL_WINDOWEVENT_EXPOSED) Message.Kind = TMessageKind::Paint;
+    if (Event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) Message.Kind = TMessageKind::MonitorChanged;
   }
   return true;
 }

@@ -8,14 +8,19 @@
 
 #include <cstdint>
 
-enum class TMessageKind { None, CloseRequest, KeyDown, Paint, Timer, Synchronize };
+// MonitorChanged: the window was moved onto another monitor.
+enum class TMessageKind { None, CloseRequest, KeyDown, Paint, Timer, Synchronize, MonitorChanged };
 
 struct TMessage {
   TMessageKind Kind = TMessageKind::None;
-  uint16_t Key = 0;  // KeyDown: the virtual key code (27 for Escape), 0 for keys without one
+  uint16_t Key = 0;     // KeyDown: the virtual key code (27 for Escape), 0 for keys without one
+  bool Alt = false;     // KeyDown: with Alt held
+  bool Repeat = false;  // KeyDown: the key's repetition while it is held
 };
 
+constexpr uint16_t VK_RETURN = 13;
 constexpr uint16_t VK_ESCAPE = 27;
+constexpr uint16_t VK_F11 = 122;
 
 // Registers the program's own event types; needs SDL's event subsystem. False when SDL has none left.
 bool RegisterMessages();

@@ -3,27 +3,43 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
+#include "platform/desktop_scale.h"
 #include "platform/problem_report.h"
 #include "platform/sdl_application.h"
 #include "platform/system_message_box.h"
 #include "platform/termination_signals.h"
 
-TWindow::TWindow(const std::string& Caption, int32_t ClientWidth, int32_t ClientHeight) {
+TWindow::TWindow(const std::string& Caption, int32_t ClientWidth, int32_t ClientHeight, double Scale, int32_t Display)
+    : Picture_{ClientWidth, ClientHeight} {
+  const TSize Client = ScaledSize(Picture_, Scale);
+  Scaled_ = Client != Picture_;
   // On X11 SDL would otherwise present through a renderer, several times slower, and recreate the X
-  // window. On Wayland a renderer is SDL's only way to give a window a surface.
+  // window. On Wayland the window's surface stays in the compositor's units: a renderer of ours
+  // draws its device pixels instead.
+  const bool Wayland = WindowSystem() == TWindowSystem::Wayland;
   if (WindowSystem() == TWindowSystem::X11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  Window_ = SDL_CreateWindow(Caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, ClientWidth,
-                             ClientHeight, SDL_WINDOW_HIDDEN);
+  const int Place = Display == AnyDisplay ? SDL_WINDOWPOS_UNDEFINED : SDL_WINDOWPOS_UNDEFINED_DISPLAY(Display);
+  Window_ = SDL_CreateWindow(Caption.c_str(), Place, Place, Client.Width, Client.Height,
+                             SDL_WINDOW_HIDDEN | (Wayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
   if (!Window_) throw TWindowError(std::string("cannot create the window: ") + SDL_GetError());
 }
 
-TWindow::~TWindow() { SDL_DestroyWindow(Window_); }
+TWindow::~TWindow() {
+  if (Renderer_) SDL_DestroyRenderer(Renderer_);
+  SDL_DestroyWindow(Window_);
+}
 
 void TWindow::Show() {
-  // Made while hidden: on Wayland SDL recreates the window for the renderer behind its surface.
-  if (!SDL_GetWindowSurface(Window_)) throw TWindowError(std::string("cannot draw into the window: ") + SDL_GetError());
+  // Made while hidden: on Wayland SDL recreates the window for its renderer.
+  if (WindowSystem() == TWindowSystem::Wayland && !Renderer_) {
+    Renderer_ = SDL_CreateRenderer(Window_, -1, 0);
+    if (!Renderer_) throw TWindowError(std::string("cannot draw into the window: ") + SDL_GetError());
+  } else if (!Renderer_ && !SDL_GetWindowSurface(Window_)) {
+    throw TWindowError(std::string("cannot draw into the window: ") + SDL_GetError());
+  }
   SDL_ShowWindow(Window_);
   // SDL 2.26 tells a Wayland compositor a fixed size only when resizability changes; before the
   // first content arrives, a tiling compositor still floats the window at its size.
@@ -33,17 +49,43 @@ void TWindow::Show() {
   }
   // The form's black background: compositors that map a window only once it has content (wlroots)
   // show it now, and give it the focus that presenting frames waits for.
-  if (SDL_Surface* Surface = SDL_GetWindowSurface(Window_)) {
+  if (Renderer_) {
+    SDL_SetRenderDrawColor(Renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(Renderer_);
+    SDL_RenderPresent(Renderer_);
+  } else if (SDL_Surface* Surface = SDL_GetWindowSurface(Window_)) {
     SDL_FillRect(Surface, nullptr, 0);
     SDL_UpdateWindowSurface(Window_);
   }
 }
 
-TSize TWindow::ClientSize() const {
+void TWindow::Rescale(double Scale) {
+  const TSize Client = ScaledSize(Picture_, Scale);
   int Width = 0, Height = 0;
   SDL_GetWindowSize(Window_, &Width, &Height);
-  return TSize{Width, Height};
+  if (Client == TSize{Width, Height}) return;
+  Scaled_ = Client != Picture_;
+  SDL_SetWindowSize(Window_, Client.Width, Client.Height);
 }
+
+void TWindow::MoveTo(int32_t X, int32_t Y) {
+  // SDL places the frame by the borders it last heard of; a window manager framing the window again
+  // after full screen tells them a moment later (without one, this waits a quarter of a second).
+  int Top = 0;
+  for (int Wait = 0; Wait < 50 && SDL_GetWindowBordersSize(Window_, &Top, nullptr, nullptr, nullptr) == 0 && Top == 0;
+       ++Wait) {
+    SDL_Delay(5);
+    SDL_PumpEvents();
+  }
+  SDL_SetWindowPosition(Window_, X, Y);
+}
+
+void TWindow::Centre() {
+  const int Middle = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(Display()));
+  SDL_SetWindowPosition(Window_, Middle, Middle);
+}
+
+int32_t TWindow::Display() const { return std::max(SDL_GetWindowDisplayIndex(Window_), 0); }
 
 void TWindow::ClientOrigin(int32_t& X, int32_t& Y) const {
   int Left = 0, Top = 0;

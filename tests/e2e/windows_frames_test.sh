@@ -15,7 +15,7 @@ exe="$windows_build/velkor.exe"
 [[ $(file "$exe") == *"PE32+ executable (GUI) x86-64"* ]] || fail "velkor.exe is not a 64-bit GUI program: $(file "$exe")"
 # Windows' own DLLs only: the system's and the C runtime that every Windows 10 and 11 has.
 dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { name = tolower($3); sub(/\.dll$/, "", name); print name }' | sort -u)
-foreign=$(grep -vxE 'advapi32|gdi32|imm32|kernel32|msvcrt|ole32|oleaut32|setupapi|shell32|shlwapi|user32|version|winmm' <<<"$dlls" || true)
+foreign=$(grep -vxE 'advapi32|gdi32|imm32|kernel32|msvcrt|ole32|oleaut32|setupapi|shcore|shell32|shlwapi|user32|version|winmm' <<<"$dlls" || true)
 [ -z "$foreign" ] || fail "velkor.exe needs DLLs beyond Windows' own: $foreign"
 echo "ok   velkor.exe is a 64-bit GUI program; it imports only Windows' own DLLs ($(tr '\n' ' ' <<<"$dlls"))"
 # The resource types at the top of its resource directory: 3 an icon's image, 14 the icon, 16 the

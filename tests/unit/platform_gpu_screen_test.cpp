@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/picture_scaler.h"
+#include "platform/testing/offscreen_renderer.h"
 #include "raster/display_surface.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -67,5 +68,24 @@ TEST(GpuScreen, DrawsWhatTheSoftwareScalerDraws) {
         Worst = std::max(Worst, std::abs(static_cast<int>((Shown[I] >> Shift) & 0xFF) -
                                          static_cast<int>((Expected[I] >> Shift) & 0xFF)));
     EXPECT_LE(Worst, C.Tolerance) << C.Name;
+  }
+}
+
+// The question changes nothing on the screen, and Mesa's CPU rasterizers are not taken for a GPU.
+TEST(GpuScreen, AskingWhetherARendererIsAGpuDrawsNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+  const __lsan::ScopedDisabler NotChecked;
+#endif
+  const TSize Output{64, 48};
+  const TOffscreenRenderer Offscreen(Output);
+  if (!Offscreen.Renderer()) GTEST_SKIP() << Offscreen.Error();
+  Offscreen.Show(0x123456);
+  const bool Gpu = IsHardwareRenderer(Offscreen.Renderer());
+  std::vector<uint32_t> Shown;
+  ASSERT_TRUE(Offscreen.Read(Shown));
+  EXPECT_EQ(std::count(Shown.begin(), Shown.end(), 0x123456u), static_cast<std::ptrdiff_t>(Shown.size()));
+  const std::string Driver = Offscreen.Driver();
+  if (Driver.find("llvmpipe") != std::string::npos) {
+    EXPECT_FALSE(Gpu) << Driver;
   }
 }

@@ -6,14 +6,7 @@
 #
 #   vk_frame_of SHOT FROM TO LENGTH [SPREAD] [D0]   "FRAME OFFSET": which frame a screenshot shows
 #   vk_expect_cycle_hashes WHAT FILE [FROM TO]      FILE's "N hash" lines are the stored ones
-#   vk_frames_due STARTED_NS [MARGIN]               the last frame the demo can show now, and MARGIN more
-
-# vk_frames_due STARTED_NS [MARGIN]: the frame due now for a demo started at STARTED_NS (the wall
-# clock in nanoseconds), and MARGIN frames more (120, two seconds, unless given): the last frame a
-# screenshot taken now can show.
-vk_frames_due() {
-  echo $((($(vk_now_ns) - $1) * vk_frame_rate / 1000000000 + ${2:-120}))
-}
+#   vk_frames_due SINCE_NS [AT_NS]                  the last frame a screenshot at AT_NS (now) may show
 
 # vk_frame_of SHOT FROM TO LENGTH [SPREAD] [D0]: the frame FROM..TO that a screenshot shows, with the
 # countdown offset that makes it match, as "FRAME OFFSET". The countdown follows the real player, so
@@ -36,6 +29,13 @@ vk_frame_of() {
     fi
   done
   return 1
+}
+
+# Frames at the demo's rate from SINCE_NS (when the program was started) to AT_NS, with two seconds'
+# room for a busy machine.
+vk_frames_due() {
+  local since=$1 at=${2:-$(vk_now_ns)}
+  echo $(((at - since) * vk_frame_rate / 1000000000 + 120))
 }
 
 # The 3000-frame cycle with a 150 s countdown.

@@ -3,7 +3,7 @@
 # The program under test: started in a folder of music, waited for, and what it leaves behind once
 # it has ended. Sourced by ../lib.sh.
 #
-#   vk_start_velkor DIR        the program in DIR, in the background: $vk_pid, stderr in $work/stderr
+#   vk_start_velkor DIR [ARG...]   the program in DIR with ARGs, in the background: $vk_pid, stderr in $work/stderr
 #   vk_wait_exit SECONDS       waits for it; sets $vk_status and $vk_exit_ns (when it was seen to end)
 #   vk_processes_in DIR        "PID NAME" of every process whose working folder is DIR
 #   vk_no_leftovers DIR LIST   nothing of a finished run is left (processes, files, windows)
@@ -12,12 +12,13 @@
 # $VK_WRAP, if set, is a command prefix (e.g. setpriv).
 vk_start_velkor() {
   local dir=$1
+  shift
   local audio=(SDL_AUDIODRIVER="${VK_AUDIO:-dummy}")
   [ "${VK_AUDIO:-}" = system ] && audio=(-u SDL_AUDIODRIVER)
   local wrap
   read -r -a wrap <<<"${VK_WRAP:-}"
   : >"$work/stderr"
-  (cd "$dir" && exec "${wrap[@]}" env "${audio[@]}" "$velkor" 2>"$work/stderr") &
+  (cd "$dir" && exec "${wrap[@]}" env "${audio[@]}" "$velkor" "$@" 2>"$work/stderr") &
   vk_pid=$!
 }
 

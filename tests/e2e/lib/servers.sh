@@ -5,7 +5,7 @@
 #
 #   vk_require_desktop [COMMAND...]   skips unless the X tools that drive the program, and COMMANDs, are here
 #   vk_start_x_server COMMAND...      starts an X server that reports its display on fd 3; exports DISPLAY
-#   vk_start_xvfb [DEPTH]             Xvfb on a free display, 1024x768 (24-bit unless DEPTH); exports DISPLAY
+#   vk_start_xvfb [DEPTH] [SIZE]      Xvfb on a free display, 1024x768 unless SIZE (24-bit unless DEPTH); exports DISPLAY
 #   vk_start_xorg_dummy [CONF]        Xorg with the dummy driver: real mode switches (skips unless root)
 #   vk_start_openbox                  a window manager (focus, close requests), once it manages windows
 #   vk_screen_size                    the display's current mode, as 1024x768
@@ -25,9 +25,9 @@ vk_start_x_server() {
 }
 
 vk_start_xvfb() {
-  local depth=${1:-24}
+  local depth=${1:-24} size=${2:-1024x768}
   # -noreset: a server that resets when its last client leaves refuses connections for a moment.
-  vk_start_x_server Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp -noreset
+  vk_start_x_server Xvfb -displayfd 3 -screen 0 "${size}x$depth" -nolisten tcp -noreset
 }
 
 vk_start_xorg_dummy() {

@@ -4,6 +4,7 @@
 # the test's own whose null sink can be recorded. Sourced by ../lib.sh.
 #
 #   vk_make_tune [--noise] [--bare] [--wav] FILE SECONDS   music of exactly that length (sox + lame)
+#   vk_make_demo               $demo, a folder with 30 s of music; $length, its length in ms
 #   vk_start_pulseaudio SINK   a private PulseAudio server with a null sink SINK (SINK.monitor records)
 
 # An MP3 of a 440 Hz tone; --noise: pink noise (no stretch repeats); --bare: no encoder's info frame
@@ -28,6 +29,14 @@ vk_make_tune() {
   fi
   lame --quiet "${encode[@]}" "$work/tune.wav" "$file"
   rm -f "$work/tune.wav"
+}
+
+# shellcheck disable=SC2034 # $length is the callers'
+vk_make_demo() {
+  demo="$work/demo"
+  length=30000
+  mkdir -p "$demo"
+  vk_make_tune "$demo/tune1_g.mp3" 30
 }
 
 vk_start_pulseaudio() {

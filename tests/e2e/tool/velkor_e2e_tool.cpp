@@ -23,8 +23,17 @@
 //   unscale RGB WIDTH X Y N OUT  the view-sized picture drawn at (X, Y) of a raw RGB picture WIDTH
 //                                pixels wide with every pixel an N x N block: checks that each
 //                                block is one colour and writes the picture to OUT (raw RGB)
+//   sharp RGB WIDTH X Y W H FROM TO TOLERANCE
+//                                the frame FROM..TO that the W x H picture at (X, Y) of a raw RGB
+//                                screenshot WIDTH pixels wide shows, scaled by the sharp rule (the
+//                                frame scaled up by a whole number with nearest pixels, then bilinear
+//                                down), off by at most TOLERANCE in any channel, black around it;
+//                                prints "FRAME WORST". The countdown's corner is left out (it follows
+//                                the real player's clock)
 #include <algorithm>
+#include <array>
 #include <cinttypes>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,8 +46,10 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/frame_cycle.h"
 #include "frame/frame_export.h"
 #include "frame/frame_timing.h"
+#include "frame/memory_surface.h"
 #include "music/mp3_decoder.h"
 #include "platform/sdl_media_player.h"
 #include "raster/view_size.h"
@@ -307,11 +318,100 @@ int Unscale(const std::string& Name, int64_t Width, int64_t X, int64_t Y, int64_
   return File ? 0 : Failed("cannot write " + Out);
 }
 
+// Where device pixel P of Size samples the frame (Length pixels) scaled up Prescale times: the frame
+// pixels either side and the weight of the second. The definition sampled straight, not the
+// program's scaler.
+struct TSample {
+  int64_t First, Second;
+  double Weight;
+};
+
+std::vector<TSample> Sampling(int64_t Size, int64_t Length, int64_t Prescale) {
+  std::vector<TSample> Samples;
+  const int64_t Wide = Length * Prescale;
+  for (int64_t P = 0; P < Size; ++P) {
+    const double U = (static_cast<double>(P) + 0.5) * static_cast<double>(Wide) / static_cast<double>(Size) - 0.5;
+    const auto First = static_cast<int64_t>(std::floor(U));
+    const auto Clamp = [&](int64_t I) { return std::clamp<int64_t>(I, 0, Wide - 1); };
+    Samples.push_back({Clamp(First) / Prescale, Clamp(First + 1) / Prescale, U - static_cast<double>(First)});
+  }
+  return Samples;
+}
+
+// The largest difference between the box of Shot and Frame scaled into it, over every channel;
+// stops early once it passes Limit.
+double SharpDifference(const TPicture& Shot, int64_t X, int64_t Y, const std::vector<TSample>& Columns,
+                       const std::vector<TSample>& Rows, const TSurfaceView& Frame, double Limit) {
+  // The countdown: "#0:00.0" from (2, 12) in glyphs 10 x 15, with room to spare.
+  constexpr int64_t CornerWidth = 128, CornerHeight = 40;
+  double Worst = 0;
+  for (size_t Row = 0; Row < Rows.size() && Worst <= Limit; ++Row) {
+    const TSample& V = Rows[Row];
+    for (size_t Column = 0; Column < Columns.size(); ++Column) {
+      const TSample& H = Columns[Column];
+      if (H.Second < CornerWidth && V.Second < CornerHeight) continue;
+      const uint32_t Corners[4] = {
+          Frame.Row(static_cast<int32_t>(V.First))[H.First], Frame.Row(static_cast<int32_t>(V.First))[H.Second],
+          Frame.Row(static_cast<int32_t>(V.Second))[H.First], Frame.Row(static_cast<int32_t>(V.Second))[H.Second]};
+      const uint8_t* Seen = Shot.At(X + static_cast<int64_t>(Column), Y + static_cast<int64_t>(Row));
+      for (int Channel = 0; Channel < 3; ++Channel) {
+        const int Shift = 16 - 8 * Channel;
+        const auto C = [&](int I) { return static_cast<double>((Corners[I] >> Shift) & 0xFF); };
+        const double Top = C(0) * (1 - H.Weight) + C(1) * H.Weight;
+        const double Bottom = C(2) * (1 - H.Weight) + C(3) * H.Weight;
+        Worst = std::max(Worst, std::abs(Seen[Channel] - (Top * (1 - V.Weight) + Bottom * V.Weight)));
+      }
+    }
+  }
+  return Worst;
+}
+
+int Sharp(const std::string& Name, int64_t Width, const std::array<int64_t, 4>& Box, int64_t From, int64_t To,
+          int64_t Tolerance) {
+  TPicture Shot;
+  std::string Error;
+  if (!ReadPicture(Name, Width, Shot, Error)) return Failed(Error);
+  const auto [X, Y, W, H] = Box;
+  if (W < ViewWidth || H < ViewHeight || !Inside(Shot, X, Y, W, H) || From < 1 || To < From)
+    return Failed("the box or the frames are not possible for " + Name);
+  for (int64_t Row = 0; Row < Shot.Height; ++Row)
+    for (int64_t Column = 0; Column < Shot.Width; ++Column) {
+      const uint8_t* Pixel = Shot.At(Column, Row);
+      const bool InBox = Column >= X && Column < X + W && Row >= Y && Row < Y + H;
+      if (!InBox && (Pixel[0] | Pixel[1] | Pixel[2]) != 0)
+        return Failed("pixel (" + std::to_string(Column) + ", " + std::to_string(Row) + ") outside the picture is lit");
+    }
+  const bool Whole = W % ViewWidth == 0 && H * ViewWidth == W * ViewHeight;
+  const int64_t Prescale =
+      Whole ? W / ViewWidth : std::max((W + ViewWidth - 1) / ViewWidth, (H + ViewHeight - 1) / ViewHeight);
+  const std::vector<TSample> Columns = Sampling(W, ViewWidth, Prescale), Rows = Sampling(H, ViewHeight, Prescale);
+  TMemorySurface BackBuffer(ViewWidth, ViewHeight);
+  int64_t Best = 0;
+  double BestWorst = 1e9;
+  for (int64_t Frame = 1; Frame <= To; ++Frame) {
+    RenderFrame(BackBuffer, nullptr);
+    if (Frame < From) continue;
+    const double Worst = SharpDifference(Shot, X, Y, Columns, Rows, BackBuffer.View(), BestWorst);
+    if (Worst < BestWorst) {
+      Best = Frame;
+      BestWorst = Worst;
+    }
+  }
+  std::printf("%" PRId64 " %.1f\n", Best, BestWorst);
+  if (BestWorst > static_cast<double>(Tolerance))
+    return Failed("no frame " + std::to_string(From) + ".." + std::to_string(To) +
+                  " scaled by the sharp rule is within " + std::to_string(Tolerance) +
+                  " of the picture (the nearest, frame " + std::to_string(Best) + ", is off by " +
+                  std::to_string(BestWorst) + ")");
+  return 0;
+}
+
 int Usage() {
   std::fputs(
       "usage: velkor-e2e-tool hash FILE | box-button RGB WIDTH INDEX | random-bytes SEED COUNT | id3-tag |\n"
       "       decode MP3 | compare-audio REFERENCE RECORDING MAX_MISSED_MS [MAX_PAUSED_MS] |\n"
-      "       lit RGB WIDTH X Y W H | unscale RGB WIDTH X Y N OUT | facts\n",
+      "       lit RGB WIDTH X Y W H | unscale RGB WIDTH X Y N OUT | facts |\n"
+      "       sharp RGB WIDTH X Y W H FROM TO TOLERANCE\n",
       stderr);
   return ExitUsage;
 }
@@ -343,5 +443,10 @@ int main(int argc, char** argv) {
   if (Is("unscale", 6) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B) && ParseNumber(argv[5], C) &&
       ParseNumber(argv[6], D))
     return Unscale(Arguments[1], A, B, C, D, Arguments[6]);
+  int64_t F = 0, G = 0, T = 0;
+  if (Is("sharp", 9) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B) && ParseNumber(argv[5], C) &&
+      ParseNumber(argv[6], D) && ParseNumber(argv[7], E) && ParseNumber(argv[8], F) && ParseNumber(argv[9], G) &&
+      ParseNumber(argv[10], T))
+    return Sharp(Arguments[1], A, {B, C, D, E}, F, G, T);
   return Usage();
 }

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// The desktop's scale: how many device pixels one of its units is (2 at 200%), as the desktop
+// publishes it: X11's Xft.dpi resource (192 at 200%; what GNOME, KDE and Xfce set), Windows' DPI of
+// the monitor. A monitor's physical dots per inch are not the desktop's scale. On Wayland the
+// compositor enlarges a window itself by the output's scale, so there it is 1. Never fails: where
+// nothing is published, or the display cannot be asked, the scale is 1.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "raster/display_surface.h"
+
+// On SDL's monitor Display, once SDL's video is up.
+double DesktopScale(int32_t Display);
+
+// The usable area of that monitor (the screen less the desktop's panels), in device pixels; 0 x 0
+// when it cannot be read.
+TSize UsableArea(int32_t Display);
+
+// Xft.dpi's value in X resources as the root window's RESOURCE_MANAGER holds them ("name:\tvalue"
+// lines; the last line naming it counts); 0 where it is absent or not a positive number.
+double XftDpiOf(std::string_view Resources);
+
+// Picture's size in device pixels at Scale, rounded to the nearest.
+TSize ScaledSize(TSize Picture, double Scale);
+
+// The dots per inch of a desktop at scale 1, on X11 and Windows alike.
+constexpr double UnscaledDpi = 96;

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// The route that presents a window through its renderer (TRendererScreen), where the build has
+// SDL's renderer at all: Linux, for SDL's Wayland backend. The Windows build has it turned off and
+// presents through window surfaces only, so there the route is not compiled and RendererRoute
+// answers nullptr.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "raster/display_surface.h"
+
+struct SDL_Renderer;
+
+class TScreenRoute {
+ public:
+  virtual ~TScreenRoute() = default;
+  virtual void FillColor(uint32_t Color) = 0;
+  // BltFast onto a Mode-sized screen: Source's rectangle R at (X, Y).
+  virtual void BltFast(TSize Mode, int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) = 0;
+};
+
+std::unique_ptr<TScreenRoute> RendererRoute(SDL_Renderer* Renderer);
