@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Program entry: the options (app/options.h), then the demo. Messages go to stderr (and where the
 // system has no console, to a box). Exit codes: 0 after a normal end or Cancel at the start
-// question, 1 after a failed start, 2 for a bad command line (nothing is shown then).
+// question, 1 after a failed start, 2 for a bad command line (nothing opens then but, on Windows,
+// the box that says why).
 #include <sys/stat.h>
 
 #include <exception>

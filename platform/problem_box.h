@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Where each system shows a problem besides stderr (posix/, windows/): the reporter's box
+// Where each system shows a problem besides stderr (linux/, windows/): the reporter's box
 // (problem_report.h), which it calls on the main thread only.
 #pragma once
 

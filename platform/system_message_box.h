@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The message box as each system shows it (posix/, windows/), behind the one MessageBox of
+// The message box as each system shows it (linux/, windows/), behind the one MessageBox of
 // sdl_window.h. Every box answers the keyboard as the system's own does on Windows (Y, N, Escape,
 // Return, Space, Tab and the arrows; message_box_keys.h): on Windows it is the system's box; on an
 // X display a box of our own, drawn as SDL draws its box there (which knows only Return and

@@ -10,7 +10,8 @@
 #
 # This file is the common core. The helpers for each thing a test drives are in lib/, sourced below:
 #   lib/servers.sh    X servers (Xvfb, Xorg with the dummy driver), openbox, the display's mode
-#   lib/windows.sh    message boxes and windows on X, screenshots; the zenity stand-in for Wayland
+#   lib/on_screen.sh  what is on an X screen: message boxes and windows, screenshots; the zenity
+#                     stand-in for Wayland
 #   lib/program.sh    the program started and waited for; what a run leaves behind
 #   lib/frames.sh     which frame of the demo a picture shows; the stored hashes of the cycle
 #   lib/runs.sh       whole checked runs: the sanitizer builds' cases, the refusals of a poor display
@@ -129,8 +130,8 @@ vk_now_ns() {
 vk_lib="$(dirname "${BASH_SOURCE[0]}")/lib"
 # shellcheck source=lib/servers.sh
 source "$vk_lib/servers.sh"
-# shellcheck source=lib/windows.sh
-source "$vk_lib/windows.sh"
+# shellcheck source=lib/on_screen.sh
+source "$vk_lib/on_screen.sh"
 # shellcheck source=lib/program.sh
 source "$vk_lib/program.sh"
 # shellcheck source=lib/frames.sh

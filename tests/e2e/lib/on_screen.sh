@@ -24,8 +24,8 @@ vk_box_ids() {
       if (t == "" || name == t) print $1
     }' | grep .
 }
-# A box that SDL gave up on is destroyed and asked again as a new window, so the one to wait for is
-# whichever is shown, not the first one seen.
+# A box is listed as soon as it is made, before it is mapped (and drawn), so the one to wait for is
+# the first that is shown, not the first one seen.
 vk_shown_box_id() {
   local id
   for id in $(vk_box_ids "${1:-}"); do

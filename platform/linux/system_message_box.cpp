@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/posix/x11_message_box.h"
+#include "platform/linux/x11_message_box.h"
 #include "platform/sdl_application.h"
 #include "platform/termination_signals.h"
 

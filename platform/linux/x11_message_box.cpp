@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/posix/x11_message_box.h"
+#include "platform/linux/x11_message_box.h"
 
 #include <SDL.h>
 #include <X11/Xatom.h>
