@@ -18,6 +18,7 @@
 
 #include "bench/bench_canvas.h"
 #include "frame/picture_scaler.h"
+#include "platform/sdl_frame_format.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct TOutputRing {
   TOutputRing(int Width, int Height) {
     const size_t Bytes = size_t(Width) * size_t(Height) * 4;
     for (size_t Held = 0; Held < RingBytes; Held += Bytes) {
-      SDL_Surface* Surface = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_RGB888);
+      SDL_Surface* Surface = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, FramePixelFormat);
       if (!Surface) break;
       std::memset(Surface->pixels, 0, size_t(Surface->pitch) * size_t(Height));
       Surfaces.push_back(Surface);
@@ -100,7 +101,7 @@ void BM_SdlLinearStretch(benchmark::State& State) {
   TBenchCanvas Canvas;
   const TSurfaceView Frame = Canvas.Surface.View();
   SDL_Surface* Picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(Frame.Pixels), Frame.Width,
-                                                            Frame.Height, 32, Frame.PitchBytes, SDL_PIXELFORMAT_RGB888);
+                                                            Frame.Height, 32, Frame.PitchBytes, FramePixelFormat);
   if (!Picture) {
     State.SkipWithError(SDL_GetError());
     return;

@@ -5,10 +5,11 @@
 
 #include <vector>
 
+#include "platform/sdl_frame_format.h"
 #include "raster/view_size.h"
 
 TSoftwareRendererPeer::TSoftwareRendererPeer() {
-  Surface_ = SDL_CreateRGBSurfaceWithFormat(0, ViewWidth, ViewHeight, 32, SDL_PIXELFORMAT_RGB888);
+  Surface_ = SDL_CreateRGBSurfaceWithFormat(0, ViewWidth, ViewHeight, 32, FramePixelFormat);
   if (Surface_) Renderer_ = SDL_CreateSoftwareRenderer(Surface_);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/sdl_application.h"
+#include "platform/sdl_frame_format.h"
 #include "platform/termination_signals.h"
 
 namespace {
@@ -206,13 +207,13 @@ void TPrimarySurface::BltFast(int32_t X, int32_t Y, const TSurfaceView& Source, 
   auto* Destination = static_cast<uint8_t*>(Surface->pixels) + static_cast<ptrdiff_t>(DestY) * Surface->pitch +
                       static_cast<ptrdiff_t>(DestX) * Surface->format->BytesPerPixel;
   const uint32_t* From = Source.Row(Part.Top) + Part.Left;
-  if (Surface->format->format == SDL_PIXELFORMAT_RGB888 || Surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+  if (HoldsFramePixels(Surface->format->format)) {
     for (int32_t Row = 0; Row < Height; ++Row)
       std::memcpy(Destination + static_cast<ptrdiff_t>(Row) * Surface->pitch, Source.Row(Part.Top + Row) + Part.Left,
                   static_cast<size_t>(Width) * 4);
   } else {
-    SDL_ConvertPixels(Width, Height, SDL_PIXELFORMAT_RGB888, From, Source.PitchBytes, Surface->format->format,
-                      Destination, Surface->pitch);
+    SDL_ConvertPixels(Width, Height, FramePixelFormat, From, Source.PitchBytes, Surface->format->format, Destination,
+                      Surface->pitch);
   }
   if (SDL_MUSTLOCK(Surface)) SDL_UnlockSurface(Surface);
   const SDL_Rect Updated{DestX, DestY, Width, Height};

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/sdl_frame_format.h"
 #include "raster/display_surface.h"
 
 namespace {
@@ -49,11 +50,11 @@ bool TGpuScreen::Prepare(TSize Mode, TSize Output) {
   Mode_ = Mode;
   Output_ = Output;
   Fit_ = FitPicture(Mode, Output);
-  Frame_ = SDL_CreateTexture(Renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, Mode.Width, Mode.Height);
+  Frame_ = SDL_CreateTexture(Renderer_, FramePixelFormat, SDL_TEXTUREACCESS_STREAMING, Mode.Width, Mode.Height);
   if (!Frame_ || SDL_SetTextureScaleMode(Frame_, SDL_ScaleModeNearest) != 0) return false;
   if (Fit_.Filter == TScaleFilter::Nearest) return true;
-  Prescaled_ = SDL_CreateTexture(Renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                 Mode.Width * Fit_.Prescale, Mode.Height * Fit_.Prescale);
+  Prescaled_ = SDL_CreateTexture(Renderer_, FramePixelFormat, SDL_TEXTUREACCESS_TARGET, Mode.Width * Fit_.Prescale,
+                                 Mode.Height * Fit_.Prescale);
   return Prescaled_ && SDL_SetTextureScaleMode(Prescaled_, SDL_ScaleModeLinear) == 0;
 }
 

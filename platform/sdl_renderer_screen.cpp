@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "platform/sdl_frame_format.h"
+
 TRendererScreen::TRendererScreen(SDL_Renderer* Renderer) : Renderer_(Renderer) {
   if (IsHardwareRenderer(Renderer_)) Gpu_ = std::make_unique<TGpuScreen>(Renderer_);
 }
@@ -27,7 +29,7 @@ bool TRendererScreen::Prepare(TSize Mode, TSize Output) {
   Fit_ = FitPicture(Mode, Output);
   const TRect& D = Fit_.Destination;
   const TSize Size{D.Right - D.Left, D.Bottom - D.Top};
-  Picture_ = SDL_CreateTexture(Renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, Size.Width, Size.Height);
+  Picture_ = SDL_CreateTexture(Renderer_, FramePixelFormat, SDL_TEXTUREACCESS_STREAMING, Size.Width, Size.Height);
   // The scaler writes the destination at the texture's corner: the same fit, moved there.
   TPictureFit AtCorner = Fit_;
   AtCorner.Destination = TRect{0, 0, Size.Width, Size.Height};

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl_frame_format.h"
+
 TOffscreenRenderer::TOffscreenRenderer(TSize Output) : Output_(Output) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   VideoUp_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -31,7 +33,7 @@ void TOffscreenRenderer::Show(uint32_t Color) const {
 // The offscreen driver draws into a single buffer: what was presented can still be read.
 bool TOffscreenRenderer::Read(std::vector<uint32_t>& Pixels) const {
   Pixels.assign(static_cast<size_t>(Output_.Width) * static_cast<size_t>(Output_.Height), 0);
-  return SDL_RenderReadPixels(Renderer_, nullptr, SDL_PIXELFORMAT_RGB888, Pixels.data(), Output_.Width * 4) == 0;
+  return SDL_RenderReadPixels(Renderer_, nullptr, FramePixelFormat, Pixels.data(), Output_.Width * 4) == 0;
 }
 
 std::string TOffscreenRenderer::Driver() const {
