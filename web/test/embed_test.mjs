@@ -275,6 +275,9 @@ async function loop(page) {
     const kept = [0, 0, 0];
     new MutationObserver(() => {
       const { frame, passes: pass, length, position } = window.velkor;
+      // The pass is counted when it starts, while the last frame of the one before is still shown:
+      // the second pass has gone far enough once, after a frame of its first sixty, one past them is.
+      if (pass === 2 && (frame <= 60 || window.secondPassShown)) window.secondPassShown = frame;
       if (frame > 60 || pass < 1 || pass > 2) return;
       const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
       const words = new Uint32Array(pixels.buffer);
@@ -286,7 +289,7 @@ async function loop(page) {
     }).observe(document.body, { attributes: true, attributeFilter: ['data-frame'] });
   });
   await send(page, { command: 'play' });
-  await waitFor(player, 'the second pass', () => window.velkor.passes >= 2 && window.velkor.frame > 61, null, 20000);
+  await waitFor(player, 'the second pass', () => window.secondPassShown > 61, null, 20000);
   const state = await stateOf(page);
   const digests = await player.evaluate(() => window.savedFrames.map(({ pixels, ...frame }) => ({ ...frame, kept: pixels !== null })));
   const pass = (n) => digests.filter((frame) => frame.pass === n);
