@@ -46,7 +46,9 @@ expect_failure() {
 }
 printf 'not an mp3' >"$work/bad.mp3"
 mkdir "$work/fakebin"
-printf '#!/bin/sh\necho "simulated encoder failure" >&2\nexit 1\n' >"$work/fakebin/ffmpeg"
+# It lists the real encoders, so that the request gets as far as encoding.
+printf '#!/bin/sh\ncase "$*" in *-encoders*) exec %s "$@";; esac\necho "simulated encoder failure" >&2\nexit 1\n' \
+  "$(command -v ffmpeg)" >"$work/fakebin/ffmpeg"
 chmod +x "$work/fakebin/ffmpeg"
 before=$(ls -A)
 expect_failure 2 "$capture" --video demo.mkv --music tune.mp3 --lossless

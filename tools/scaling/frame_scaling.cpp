@@ -46,13 +46,12 @@ TFrameScaler::TFrameScaler(const TOutputGeometry& Geometry) : Geometry_(Geometry
   if (Geometry.Scale != 1 || Geometry.Left != 0 || Geometry.Top != 0) Output_.emplace(Geometry.Width, Geometry.Height);
 }
 
-const TMemorySurface& TFrameScaler::Scale(const TMemorySurface& Frame) {
-  if (!Output_) return Frame;
-  const int32_t S = Geometry_.Scale;
+void ScaleFrameInto(const TOutputGeometry& Geometry, const TMemorySurface& Frame, TMemorySurface& Output) {
+  const int32_t S = Geometry.Scale;
   const size_t ScaledBytes = static_cast<size_t>(Frame.Width()) * S * 4;
   for (int32_t Y = 0; Y < Frame.Height(); ++Y) {
     const uint32_t* Source = Frame.Row(Y);
-    uint32_t* First = Output_->Row(Geometry_.Top + Y * S) + Geometry_.Left;
+    uint32_t* First = Output.Row(Geometry.Top + Y * S) + Geometry.Left;
     if (S == 1) {
       std::memcpy(First, Source, ScaledBytes);
       continue;
@@ -60,7 +59,12 @@ const TMemorySurface& TFrameScaler::Scale(const TMemorySurface& Frame) {
     uint32_t* Out = First;
     for (int32_t X = 0; X < Frame.Width(); ++X, Out += S) std::fill(Out, Out + S, Source[X]);
     for (int32_t Copy = 1; Copy < S; ++Copy)
-      std::memcpy(Output_->Row(Geometry_.Top + Y * S + Copy) + Geometry_.Left, First, ScaledBytes);
+      std::memcpy(Output.Row(Geometry.Top + Y * S + Copy) + Geometry.Left, First, ScaledBytes);
   }
+}
+
+const TMemorySurface& TFrameScaler::Scale(const TMemorySurface& Frame) {
+  if (!Output_) return Frame;
+  ScaleFrameInto(Geometry_, Frame, *Output_);
   return *Output_;
 }

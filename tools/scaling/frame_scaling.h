@@ -32,6 +32,9 @@ std::optional<TOutputGeometry> GeometryForTarget(int32_t FrameWidth, int32_t Fra
 // 4:2:0 video needs); false for anything else.
 bool ParseTargetSize(std::string_view Text, int32_t& Width, int32_t& Height);
 
+// Writes Frame's blocks into Output (of the geometry's size); the border is left as it is.
+void ScaleFrameInto(const TOutputGeometry& Geometry, const TMemorySurface& Frame, TMemorySurface& Output);
+
 // The output pictures of one run: a surface of the geometry's size, black when made, into which each
 // frame's blocks are written. Nothing else writes there, so the border stays black without being
 // cleared per frame. The identity geometry needs no picture of its own: the frame is the output.
