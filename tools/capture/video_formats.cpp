@@ -120,12 +120,19 @@ bool ChooseEncoding(std::string_view Codec, bool Chroma444, const std::string& O
 }
 
 bool HasEncoder(std::string_view Listing, std::string_view Encoder) {
-  // Each encoder's line: its flags, its name, its description ("V....D libx264  libx264 H.264 ...").
+  // A legend, a line of dashes, then each encoder's line: its flags, its name, its description
+  // (" V....D libx264  libx264 H.264 ...").
   std::istringstream Lines{std::string(Listing)};
+  bool Legend = true;
   for (std::string Line; std::getline(Lines, Line);) {
     std::istringstream Words(Line);
     std::string Flags, Name;
-    if (Words >> Flags >> Name && Name == Encoder && Flags.size() == 6) return true;
+    if (!(Words >> Flags)) continue;
+    if (Legend) {
+      Legend = Flags.find_first_not_of('-') != std::string::npos;
+      continue;
+    }
+    if (Words >> Name && Name == Encoder) return true;
   }
   return false;
 }
