@@ -103,8 +103,8 @@ while IFS='|' read -r message arguments; do
   PATH="$work/fakebin:$PATH" "$capture" --music ../tune.mp3 --from "$from" --to "$to" "${words[@]}" \
     >"$work/stdout" 2>"$work/stderr" || status=$?
   [ "$status" -eq 2 ] || fail "$arguments: exit $status, not 2"
-  [ "$(wc -l <"$work/stderr")" -eq 1 ] && grep -qF -- "$message" "$work/stderr" ||
-    fail "$arguments: not the one line \"$message\""
+  [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "$arguments: more than one line: $(cat "$work/stderr")"
+  grep -qF -- "$message" "$work/stderr" || fail "$arguments: not \"$message\""
   [ -z "$(ls -A)" ] || fail "$arguments: left $(ls -A)"
   [ ! -e "$work/an-encode-was-started" ] || fail "$arguments: an encoder was started"
 done <<'EOF'

@@ -19,7 +19,8 @@ for jobs in 4 default; do
   cmp -s hashes.1 "hashes.$jobs" || fail "--jobs $jobs printed other hash lines than one job"
   diff -r png.1 "png.$jobs" >/dev/null || fail "--jobs $jobs wrote other PNG files than one job"
 done
-[ "$(wc -l <hashes.1)" -eq 311 ] && [ "$(ls png.1 | wc -l)" -eq 40 ] || fail "not one line or file per frame"
+[ "$(wc -l <hashes.1)" -eq 311 ] || fail "not one hash line per frame"
+[ "$(find png.1 -name '*.png' | wc -l)" -eq 40 ] || fail "not one PNG file per frame"
 
 # The progress bar: on a terminal, not in a pipe, not with --quiet.
 bar() { grep -c 's left' "$1" || true; }
