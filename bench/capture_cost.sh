@@ -10,14 +10,14 @@
 # The raw frames take FRAMES x 1.9 MB at 800 x 600 and FRAMES x 33 MB at 2160p in the temporary
 # folder (and should fit the page cache): SIZES picks the sizes.
 # Usage: bench/capture_cost.sh [BUILD_DIR [FRAMES [ROUNDS [SIZES]]]]
-#        (BUILD_DIR: build-test; 150; 3; "800x600 2160p")
+#        (BUILD_DIR: build-test; 150; 3; "800x600 2160p"; "" leaves the video out)
 root=$(cd "$(dirname "$0")/.." && pwd)
 VELKOR_BUILD=$(cd "${1:-$root/build-test}" && pwd) || exit 1
 export VELKOR_BUILD VELKOR_SOURCE=$root
 export VELKOR_E2E_TOOL=${VELKOR_E2E_TOOL:-$VELKOR_BUILD/velkor-e2e-tool}
 frames=${2:-150}
 rounds=${3:-3}
-read -ra sizes <<<"${4:-800x600 2160p}"
+read -ra sizes <<<"${4-800x600 2160p}"
 # shellcheck source=../tests/e2e/lib.sh
 source "$root/tests/e2e/lib.sh"
 vk_require ffmpeg taskset

@@ -120,9 +120,10 @@ class TVideoSink final : public TFrameSink {
   void StartSound(std::unique_ptr<TMusicSpan> Span) {
     Span_ = std::move(Span);
     Sound_ = std::thread([this] {
-      std::vector<int16_t> Samples(4096 * MusicChannels);
+      constexpr int64_t Chunk = 4096;
+      std::vector<int16_t> Samples(static_cast<size_t>(Chunk * MusicChannels));
       // A write that fails means ffmpeg stopped; its own message says why.
-      for (int64_t Got; !StopSound_ && (Got = Span_->Read(Samples.data(), 4096)) > 0;)
+      for (int64_t Got; !StopSound_ && (Got = Span_->Read(Samples.data(), Chunk)) > 0;)
         if (!Ffmpeg.WriteSound(Samples.data(), static_cast<size_t>(Got) * MusicChannels * sizeof(int16_t))) break;
       Ffmpeg.CloseSoundInput();
     });
