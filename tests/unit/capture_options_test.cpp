@@ -58,6 +58,7 @@ TEST(CaptureOptions, RejectsBadCommandLinesWithAReason) {
       {{"--music", "t.mp3", "--wav", "a.wav", "--hash"}, "--wav goes alone or beside --png"},
       {{"--to", "3", "--hash", "--jobs", "0"}, "bad count for --jobs: '0'"},
       {{"--to", "3", "--hash", "--jobs", "257"}, "bad count for --jobs"},
+      {{"--to", "3", "--video", "a.mp4", "--jobs", "2"}, "--jobs applies to --png and --hash"},
   };
   for (const auto& C : Cases) {
     TCaptureOptions Options;

@@ -183,6 +183,8 @@ bool CheckCombination(const TCaptureOptions& Options, std::string& Error) {
     Problem = "--lossless is --codec ffv1; use one";
   } else if ((Options.Codec || Options.Chroma444) && !Options.VideoFile) {
     Problem = "--codec and --chroma apply to --video";
+  } else if (Options.Jobs > 0 && !Options.PngDirectory && !Options.Hash) {
+    Problem = "--jobs applies to --png and --hash (ffmpeg chooses its own threads)";
   } else if (Options.WavFile && (Options.Hash || Options.VideoFile)) {
     Problem = "--wav goes alone or beside --png (a video holds its sound itself)";
   } else if (Options.WavFile && !Options.MusicFile) {
