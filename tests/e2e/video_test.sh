@@ -73,7 +73,7 @@ for keep in no yes; do
   kill -INT $pid
   status=0; wait $pid || status=$?
   [ $status -eq 130 ] || fail "Ctrl-C exit $status"
-  pgrep -f 'velkor-partial' >/dev/null && fail "ffmpeg still running after Ctrl-C"
+  if vk_processes_in "$work/videos" | grep -qw ffmpeg; then fail "ffmpeg still running after Ctrl-C"; fi
   if [ $keep = yes ]; then
     [ -s long.mp4 ] || fail "--keep-partial did not keep the video"
     ffprobe -v error long.mp4 || fail "the kept partial video is not playable"

@@ -143,7 +143,7 @@ class TVideoSink final : public TFrameSink {
     }
     TMemorySurface& Picture = Pictures_[Queued_ % PictureCount];
     Lock.unlock();
-    ScaleFrameInto(Request_.Geometry, Frame, Picture);
+    Scaler_.ScaleInto(Frame, Picture);
     Lock.lock();
     ++Queued_;
     Changed_.notify_all();
@@ -216,6 +216,7 @@ class TVideoSink final : public TFrameSink {
 
   TVideoRequest Request_;
   std::string Temporary_;
+  TFrameScaler Scaler_{Request_.Geometry};
   static constexpr int64_t PictureCount = 3;
   TMemorySurface Pictures_[PictureCount];
   std::thread Writer_;
