@@ -19,7 +19,8 @@ done
 echo "ok   the program, the capture tool and the synthesizer are arm64 executables"
 
 started=$SECONDS
-LC_ALL=C "${qemu[@]}" "$arm64/velkor-capture" --from 1 --to 3000 --length-ms 150000 --hash >"$work/frames" 2>/dev/null ||
+# One job: qemu-user 7.2 here starts no thread (a plain std::thread program hangs under it).
+LC_ALL=C "${qemu[@]}" "$arm64/velkor-capture" --from 1 --to 3000 --length-ms 150000 --hash --jobs 1 >"$work/frames" 2>/dev/null ||
   fail "the arm64 capture failed"
 vk_expect_cycle_hashes "the cycle drawn on arm64 ($((SECONDS - started)) s under qemu)" "$work/frames"
 

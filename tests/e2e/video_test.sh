@@ -46,7 +46,9 @@ expect_failure() {
 }
 printf 'not an mp3' >"$work/bad.mp3"
 mkdir "$work/fakebin"
-printf '#!/bin/sh\necho "simulated encoder failure" >&2\nexit 1\n' >"$work/fakebin/ffmpeg"
+# It lists the real encoders, so that the request gets as far as encoding.
+printf '#!/bin/sh\ncase "$*" in *-encoders*) exec %s "$@";; esac\necho "simulated encoder failure" >&2\nexit 1\n' \
+  "$(command -v ffmpeg)" >"$work/fakebin/ffmpeg"
 chmod +x "$work/fakebin/ffmpeg"
 before=$(ls -A)
 expect_failure 2 "$capture" --video demo.mkv --music tune.mp3 --lossless
@@ -71,7 +73,7 @@ for keep in no yes; do
   kill -INT $pid
   status=0; wait $pid || status=$?
   [ $status -eq 130 ] || fail "Ctrl-C exit $status"
-  pgrep -f 'velkor-partial' >/dev/null && fail "ffmpeg still running after Ctrl-C"
+  if vk_processes_in "$work/videos" | grep -qw ffmpeg; then fail "ffmpeg still running after Ctrl-C"; fi
   if [ $keep = yes ]; then
     [ -s long.mp4 ] || fail "--keep-partial did not keep the video"
     ffprobe -v error long.mp4 || fail "the kept partial video is not playable"

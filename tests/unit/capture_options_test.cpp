@@ -50,6 +50,15 @@ TEST(CaptureOptions, RejectsBadCommandLinesWithAReason) {
       {{"--to", "3", "--", "--hash"}, "unknown option '--hash'"},
       {{"--to", "3", "-x"}, "unknown option '-x'"},
       {{"--to", "3", "--f", "2"}, "ambiguous option '--f' (--force, --from, --fit)"},
+      // Formats, sound and jobs.
+      {{"--to", "3", "--hash", "--codec", "ffv1"}, "--codec and --chroma apply to --video"},
+      {{"--to", "3", "--video", "a.mkv", "--lossless", "--codec", "h264"}, "--lossless is --codec ffv1"},
+      {{"--to", "3", "--video", "a.mkv", "--chroma", "422"}, "bad chroma for --chroma: '422'"},
+      {{"--to", "3", "--wav", "a.wav"}, "--wav needs --music"},
+      {{"--music", "t.mp3", "--wav", "a.wav", "--hash"}, "--wav goes alone or beside --png"},
+      {{"--to", "3", "--hash", "--jobs", "0"}, "bad count for --jobs: '0'"},
+      {{"--to", "3", "--hash", "--jobs", "257"}, "bad count for --jobs"},
+      {{"--to", "3", "--video", "a.mp4", "--jobs", "2"}, "--jobs applies to --png and --hash"},
   };
   for (const auto& C : Cases) {
     TCaptureOptions Options;
@@ -124,4 +133,22 @@ TEST(CapturePlayer, PositionFollowsTheFrameAndStopsAtTheLength) {
   TCapturePlayer Player(3000);
   Player.SetFrame(181);
   EXPECT_EQ(Player.Position(), Player.Length());
+}
+
+TEST(CaptureOptions, NamesTheVideoCodecLosslessOrNot) {
+  const struct {
+    std::vector<std::string_view> Arguments;
+    const char* Codec;
+  } Cases[] = {
+      {{"--to", "2", "--video", "a.mp4"}, "h264"},
+      {{"--to", "2", "--video", "a.mkv", "--lossless"}, "ffv1"},
+      {{"--to", "2", "--video", "a.mkv", "--lossless", "--codec", "ffv1"}, "ffv1"},
+      {{"--to", "2", "--video", "a.mov", "--codec", "prores"}, "prores"},
+  };
+  for (const auto& C : Cases) {
+    TCaptureOptions Options;
+    std::string Error;
+    ASSERT_TRUE(Parse(C.Arguments, Options, Error)) << Error;
+    EXPECT_EQ(VideoCodecFor(Options), C.Codec);
+  }
 }

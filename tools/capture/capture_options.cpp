@@ -10,14 +10,24 @@
 #include "raster/view_size.h"
 
 const char* const CaptureUsage =
-    "Usage: velkor-capture [--from N] [--to M] [--png DIR | --hash | --video OUT]\n"
+    "Usage: velkor-capture [--from N] [--to M] [--png DIR | --hash | --video OUT] [--wav FILE]\n"
     "                      [--length-ms L | --music FILE] [--scale N | --fit SIZE]\n"
-    "                      [--lossless] [--force] [--keep-partial]\n"
+    "                      [--codec NAME] [--chroma 444] [--lossless] [--jobs N]\n"
+    "                      [--force] [--keep-partial] [--quiet]\n"
     "Renders frames N..M (default from 1) of the demo headlessly, exactly as the program draws\n"
     "them; frames before N are not drawn (only the particles, which carry state, are advanced).\n"
     "  --png DIR        write DIR/frame_NNNNNNN.png (8-bit RGB) for each frame\n"
     "  --hash           print 'N <64-bit FNV-1a of the frame's RGB bytes>' for each frame\n"
-    "  --video OUT      encode the frames with ffmpeg (H.264 + the music, or FFV1 with --lossless)\n"
+    "  --video OUT      encode the frames and the music's own samples with ffmpeg; OUT ends in\n"
+    "                   .mp4, .mkv, .mov or .avi, as the codec allows\n"
+    "  --codec NAME     h264 (the default: 4:2:0, AAC; .mp4, .mkv, .mov), ffv1 (lossless, FLAC; .mkv),\n"
+    "                   x264rgb (lossless RGB H.264, FLAC or PCM; .mkv, .mov), utvideo (lossless RGB,\n"
+    "                   FLAC or PCM; .mkv, .avi, .mov), prores (ProRes 4444, PCM; .mov)\n"
+    "  --chroma 444     (--codec h264) full colour resolution instead of 4:2:0\n"
+    "  --lossless       the same as --codec ffv1\n"
+    "  --wav FILE       write the music of exactly the frames' span (alone or beside --png)\n"
+    "  --jobs N         threads for PNG compression and hashing (default: one per core)\n"
+    "  --quiet          no progress bar, also on a terminal\n"
     "  --scale N        (--png, --video) every pixel becomes an N x N block, N = 1 to 4\n"
     "  --fit SIZE       (--png, --video) the largest whole scale that fits SIZE, centred on black;\n"
     "                   SIZE is 720p, 1080p, 1440p, 2160p (or 4k) or WIDTHxHEIGHT (even numbers).\n"
@@ -86,6 +96,32 @@ bool ParsePath(std::string_view Name, std::string_view Text, std::optional<std::
   return true;
 }
 
+bool ParseCodec(std::string_view Text, TCaptureOptions& Options, std::string& Error) {
+  if (Text.empty()) {
+    Error = "empty name for --codec";
+    return false;
+  }
+  Options.Codec = std::string(Text);
+  return true;
+}
+
+bool ParseChroma(std::string_view Text, TCaptureOptions& Options, std::string& Error) {
+  if (Text != "444" && Text != "420") {
+    Error = "bad chroma for --chroma: '" + std::string(Text) + "' (444 or 420)";
+    return false;
+  }
+  Options.Chroma444 = Text == "444";
+  return true;
+}
+
+bool ParseJobs(std::string_view Text, TCaptureOptions& Options, std::string& Error) {
+  if (!ParseNumber<int32_t>(Text, 1, Options.Jobs) || Options.Jobs > MaxJobs) {
+    Error = "bad count for --jobs: '" + std::string(Text) + "' (1 to " + std::to_string(MaxJobs) + ")";
+    return false;
+  }
+  return true;
+}
+
 template <bool TCaptureOptions::*Flag>
 bool SetFlag(std::string_view /*Text*/, TCaptureOptions& Options, std::string& /*Error*/) {
   Options.*Flag = true;
@@ -106,6 +142,12 @@ constexpr TOptionSpec OptionSpecs[] = {
     {"lossless", false, SetFlag<&TCaptureOptions::Lossless>},
     {"force", false, SetFlag<&TCaptureOptions::Force>},
     {"keep-partial", false, SetFlag<&TCaptureOptions::KeepPartial>},
+    {"quiet", false, SetFlag<&TCaptureOptions::Quiet>},
+    {"codec", true, ParseCodec},
+    {"chroma", true, ParseChroma},
+    {"jobs", true, ParseJobs},
+    {"wav", true,
+     [](std::string_view T, TCaptureOptions& O, std::string& E) { return ParsePath("--wav", T, O.WavFile, E); }},
     {"from", true,
      [](std::string_view T, TCaptureOptions& O, std::string& E) { return ParseFrame("--from", T, O.From, E); }},
     {"to", true,
@@ -137,6 +179,16 @@ bool CheckCombination(const TCaptureOptions& Options, std::string& Error) {
     Problem = "--scale and --fit both set the picture's size; use one";
   } else if ((Options.Scale || Options.Fit) && !Options.PngDirectory && !Options.VideoFile) {
     Problem = "--scale and --fit apply to --png and --video";
+  } else if (Options.Lossless && Options.Codec && *Options.Codec != "ffv1") {
+    Problem = "--lossless is --codec ffv1; use one";
+  } else if ((Options.Codec || Options.Chroma444) && !Options.VideoFile) {
+    Problem = "--codec and --chroma apply to --video";
+  } else if (Options.Jobs > 0 && !Options.PngDirectory && !Options.Hash) {
+    Problem = "--jobs applies to --png and --hash (ffmpeg chooses its own threads)";
+  } else if (Options.WavFile && (Options.Hash || Options.VideoFile)) {
+    Problem = "--wav goes alone or beside --png (a video holds its sound itself)";
+  } else if (Options.WavFile && !Options.MusicFile) {
+    Problem = "--wav needs --music: the sound is the music file's";
   } else if (!Options.To && !Options.MusicFile) {
     Problem = "--to is required unless --music gives the demo's length";
   }
@@ -230,6 +282,11 @@ bool ParseCaptureOptions(const std::vector<std::string_view>& Arguments, TCaptur
   }
   opterr = SavedOpterr;
   return Parsed && (Options.Help || CheckCombination(Options, Error));
+}
+
+std::string VideoCodecFor(const TCaptureOptions& Options) {
+  if (Options.Codec) return *Options.Codec;
+  return Options.Lossless ? "ffv1" : "h264";
 }
 
 TOutputGeometry OutputGeometryFor(const TCaptureOptions& Options) {

@@ -12,6 +12,8 @@
 
 #include "tools/scaling/frame_scaling.h"
 
+constexpr int32_t MaxJobs = 256;
+
 struct TCaptureOptions {
   int32_t From = 1;
   std::optional<int32_t> To;
@@ -21,6 +23,13 @@ struct TCaptureOptions {
   std::optional<std::string> MusicFile;
   std::optional<std::string> VideoFile;
   bool Lossless = false;
+  // --codec as written (--lossless is "ffv1"); checked against the output file when the sink is made.
+  std::optional<std::string> Codec;
+  bool Chroma444 = false;
+  std::optional<std::string> WavFile;
+  bool Quiet = false;
+  // Threads that compress and hash (--png, --hash); 0 until set: as many as there are cores.
+  int32_t Jobs = 0;
   bool Force = false;
   bool KeepPartial = false;
   bool Help = false;
@@ -31,6 +40,9 @@ struct TCaptureOptions {
 };
 
 bool ParseCaptureOptions(const std::vector<std::string_view>& Arguments, TCaptureOptions& Options, std::string& Error);
+
+// The codec a video is written with: --codec, or "ffv1" for --lossless, else "h264".
+std::string VideoCodecFor(const TCaptureOptions& Options);
 
 // The pictures the outputs get: the frame itself, scaled by --scale, or fitted into --fit.
 TOutputGeometry OutputGeometryFor(const TCaptureOptions& Options);

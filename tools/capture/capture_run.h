@@ -18,7 +18,11 @@ struct TCapturePlan {
   int32_t From = 1, Last = 1;
   int64_t LengthMs = 0;  // the countdown's music length; 0 leaves the countdown out
   TOutputGeometry Geometry;
+  int32_t Jobs = 1;  // threads that encode frames beside the drawing (--jobs)
 };
+
+// As many jobs as the machine has cores.
+int32_t DefaultJobs();
 
 // --length-ms, or the music file's exact length; without --to, the last frame is the one in which
 // the demo would end. False for a file without music, or a range that ends before it begins.
@@ -44,8 +48,10 @@ struct TProgress {
 void SeekToFirstFrame(const TCapturePlan& Plan, const std::atomic<bool>& Interrupted, const TProgress& Progress,
                       TCaptureTotals& Totals);
 
-// Renders the plan's frames into Sink (null: frames are only rendered). False when a frame or the
-// sink fails; the sink is then finished as interrupted.
+// Renders the plan's frames into Sink (null: frames are only rendered), in order; with more than
+// one job the sink's encoding runs on that many threads beside the drawing, and its output is the
+// same, byte for byte and in the same order. False when a frame or the sink fails; the sink is
+// then finished as interrupted.
 bool RenderFrames(const TCapturePlan& Plan, TFrameSink* Sink, const std::atomic<bool>& Interrupted,
                   const TProgress& Progress, TCaptureTotals& Totals, std::string& Error);
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 extern char** environ;
@@ -30,13 +32,32 @@ std::optional<std::string> FindOnPath(const std::string& Name) {
   return std::nullopt;
 }
 
+namespace {
+
+// Large enough that ffmpeg reads a picture in few wake-ups, and smaller than any picture (800 x 600
+// at 4 bytes is 1.9 MB), which HandOver's rule needs. Linux allows 1 MB to anyone by default.
+constexpr int PipeBytes = 1 << 20;
+
+bool WriteAll(int Output, const char* Next, size_t Bytes) {
+  while (Bytes > 0) {
+    const ssize_t Written = write(Output, Next, Bytes);
+    if (Written < 0 && errno == EINTR) continue;
+    if (Written <= 0) return false;
+    Next += Written;
+    Bytes -= static_cast<size_t>(Written);
+  }
+  return true;
+}
+
+}  // namespace
+
 TFfmpegProcess::~TFfmpegProcess() {
   std::string Ignored;
   if (Child_ > 0) Finish(Ignored);
   if (!MessagesPath_.empty()) unlink(MessagesPath_.c_str());
 }
 
-bool TFfmpegProcess::Start(const std::string& Executable, const std::vector<std::string>& Arguments,
+bool TFfmpegProcess::Start(const std::string& Executable, const std::vector<std::string>& Arguments, bool SoundInput,
                            std::string& Error) {
   char Template[] = "/tmp/velkor-ffmpeg-XXXXXX";
   const int Messages = mkstemp(Template);
@@ -45,12 +66,14 @@ bool TFfmpegProcess::Start(const std::string& Executable, const std::vector<std:
     return false;
   }
   MessagesPath_ = Template;
-  int Pipe[2];
-  if (pipe2(Pipe, O_CLOEXEC) != 0) {
+  int Pipe[2], Sound[2] = {-1, -1};
+  if (pipe2(Pipe, O_CLOEXEC) != 0 || (SoundInput && pipe2(Sound, O_CLOEXEC) != 0)) {
     close(Messages);
     Error = std::string("cannot create a pipe: ") + std::strerror(errno);
     return false;
   }
+  const int Size = fcntl(Pipe[1], F_SETPIPE_SZ, PipeBytes);
+  PipeBytes_ = Size > 0 ? static_cast<size_t>(Size) : static_cast<size_t>(fcntl(Pipe[1], F_GETPIPE_SZ));
   std::vector<char*> Argv;
   Argv.push_back(const_cast<char*>(Executable.c_str()));
   for (const auto& Argument : Arguments) Argv.push_back(const_cast<char*>(Argument.c_str()));
@@ -61,6 +84,7 @@ bool TFfmpegProcess::Start(const std::string& Executable, const std::vector<std:
   posix_spawn_file_actions_adddup2(&Actions, Pipe[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&Actions, Messages, STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&Actions, Messages, STDERR_FILENO);
+  if (SoundInput) posix_spawn_file_actions_adddup2(&Actions, Sound[0], 3);
   posix_spawnattr_t Attributes;
   posix_spawnattr_init(&Attributes);
   posix_spawnattr_setpgroup(&Attributes, 0);
@@ -75,8 +99,11 @@ bool TFfmpegProcess::Start(const std::string& Executable, const std::vector<std:
   posix_spawnattr_destroy(&Attributes);
   close(Pipe[0]);
   close(Messages);
+  if (SoundInput) close(Sound[0]);
+  Sound_ = Sound[1];
   if (Status != 0) {
     close(Pipe[1]);
+    CloseSoundInput();
     Child_ = -1;
     Error = "cannot start " + Executable + ": " + std::strerror(Status);
     return false;
@@ -86,23 +113,46 @@ bool TFfmpegProcess::Start(const std::string& Executable, const std::vector<std:
 }
 
 bool TFfmpegProcess::Write(const void* Data, size_t Bytes, std::string& Error) {
-  const char* Next = static_cast<const char*>(Data);
-  while (Bytes > 0) {
-    const ssize_t Written = write(Input_, Next, Bytes);
-    if (Written < 0 && errno == EINTR) continue;
-    if (Written <= 0) {
+  if (WriteAll(Input_, static_cast<const char*>(Data), Bytes)) return true;
+  Error = "ffmpeg stopped reading frames";
+  return false;
+}
+
+bool TFfmpegProcess::HandOver(const void* Data, size_t Bytes, std::string& Error) {
+  if (Bytes <= PipeBytes_) return Write(Data, Bytes, Error);
+  iovec Part{const_cast<void*>(Data), Bytes};
+  while (Part.iov_len > 0) {
+    const ssize_t Moved = vmsplice(Input_, &Part, 1, 0);
+    if (Moved < 0 && errno == EINTR) continue;
+    if (Moved < 0 && (errno == EINVAL || errno == ENOSYS))
+      return Write(Part.iov_base, Part.iov_len, Error);  // a pipe that takes no pages
+    if (Moved <= 0) {
       Error = "ffmpeg stopped reading frames";
       return false;
     }
-    Next += Written;
-    Bytes -= static_cast<size_t>(Written);
+    Part.iov_base = static_cast<char*>(Part.iov_base) + Moved;
+    Part.iov_len -= static_cast<size_t>(Moved);
   }
   return true;
 }
 
-bool TFfmpegProcess::Finish(std::string& Error) {
+bool TFfmpegProcess::WriteSound(const void* Data, size_t Bytes) {
+  return WriteAll(Sound_, static_cast<const char*>(Data), Bytes);
+}
+
+void TFfmpegProcess::CloseSoundInput() {
+  if (Sound_ >= 0) close(Sound_);
+  Sound_ = -1;
+}
+
+void TFfmpegProcess::CloseInput() {
   if (Input_ >= 0) close(Input_);
   Input_ = -1;
+}
+
+bool TFfmpegProcess::Finish(std::string& Error) {
+  CloseInput();
+  CloseSoundInput();
   if (Child_ <= 0) return true;
   int Status = 0;
   while (waitpid(Child_, &Status, 0) < 0 && errno == EINTR) {
@@ -125,4 +175,9 @@ std::string TFfmpegProcess::LastMessages(size_t Lines) const {
   std::string Joined;
   for (const auto& Line : Last) Joined += (Joined.empty() ? "" : "; ") + Line;
   return Joined;
+}
+
+std::string TFfmpegProcess::Messages() const {
+  std::ifstream File(MessagesPath_);
+  return std::string(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
 }

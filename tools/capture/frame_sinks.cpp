@@ -6,13 +6,20 @@
 
 #include <cerrno>
 #include <cinttypes>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "frame/frame_export.h"
 #include "frame/frame_timing.h"
+#include "tools/capture/ffmpeg_process.h"
+#include "tools/capture/music_span.h"
 #include "tools/capture/png_writer.h"
+#include "tools/capture/video_formats.h"
+#include "tools/capture/whole_file.h"
 
 namespace {
 
@@ -30,14 +37,22 @@ bool ProbeWritable(const std::string& Directory, std::string& Error) {
 
 class TPngSink final : public TFrameSink {
  public:
-  explicit TPngSink(std::string Directory) : Directory_(std::move(Directory)) {}
-  bool Frame(int32_t Number, const TMemorySurface& Surface, std::string& Error) override {
+  TPngSink(std::string Directory, const TOutputGeometry& Geometry)
+      : Directory_(std::move(Directory)), Geometry_(Geometry) {}
+  void Encode(int32_t, const TMemorySurface& Frame, TEncodeRoom& Room, TEncodedFrame& Encoded) const override {
+    if (!Room.Scaler) Room.Scaler.emplace(Geometry_);
+    Encoded.Failed = !EncodePng(Room.Scaler->Scale(Frame), Encoded.Bytes);
+  }
+  bool Write(int32_t Number, const TMemorySurface&, const TEncodedFrame& Encoded, std::string& Error) override {
     char Name[32];
     std::snprintf(Name, sizeof Name, "/frame_%07d.png", Number);
     const std::string Path = Directory_ + Name;
-    if (!WritePng(Path, Surface, Error)) return false;
-    struct stat Info {};
-    if (stat(Path.c_str(), &Info) == 0) Bytes_ += Info.st_size;
+    if (Encoded.Failed) {
+      Error = "cannot write " + Path + ": the PNG encoder failed";
+      return false;
+    }
+    if (!WriteWholeFile(Path, Encoded.Bytes.data(), Encoded.Bytes.size(), Error)) return false;
+    Bytes_ += static_cast<int64_t>(Encoded.Bytes.size());
     return true;
   }
   bool Finish(bool, std::string&) override { return true; }
@@ -45,6 +60,7 @@ class TPngSink final : public TFrameSink {
 
  private:
   std::string Directory_;
+  TOutputGeometry Geometry_;
   int64_t Bytes_ = 0;
 };
 
@@ -53,8 +69,16 @@ class TPngSink final : public TFrameSink {
 class THashSink final : public TFrameSink {
  public:
   THashSink() { std::setvbuf(stdout, nullptr, _IOLBF, 0); }
-  bool Frame(int32_t Number, const TMemorySurface& Surface, std::string& Error) override {
-    if (std::printf("%d %016" PRIx64 "\n", Number, FrameHash(Surface)) >= 0) return true;
+  void Encode(int32_t Number, const TMemorySurface& Frame, TEncodeRoom&, TEncodedFrame& Encoded) const override {
+    char Line[40];
+    const int Length = std::snprintf(Line, sizeof Line, "%d %016" PRIx64 "\n", Number, FrameHash(Frame));
+    Encoded.Bytes.assign(Line, Line + Length);
+  }
+  bool Write(int32_t, const TMemorySurface&, const TEncodedFrame& Encoded, std::string& Error) override {
+    // A failed write can leave fwrite's count whole and nothing to flush: the stream's error says it.
+    if (std::fwrite(Encoded.Bytes.data(), 1, Encoded.Bytes.size(), stdout) == Encoded.Bytes.size() &&
+        std::fflush(stdout) == 0 && !std::ferror(stdout))
+      return true;
     return Failed(Error);
   }
   bool Finish(bool, std::string& Error) override { return std::fflush(stdout) == 0 || Failed(Error); }
@@ -71,30 +95,64 @@ class THashSink final : public TFrameSink {
   }
 };
 
+// The picture goes to ffmpeg's standard input, the music's samples over the frames' span to its
+// descriptor 3, each from a thread of its own, so that neither input waits for the other and the
+// next picture is drawn and scaled while ffmpeg reads this one.
 class TVideoSink final : public TFrameSink {
  public:
   TVideoSink(TVideoRequest Request, std::string Temporary)
-      : Request_(std::move(Request)), Temporary_(std::move(Temporary)) {}
+      : Request_(std::move(Request)),
+        Temporary_(std::move(Temporary)),
+        Pictures_{TMemorySurface(Request_.Geometry.Width, Request_.Geometry.Height),
+                  TMemorySurface(Request_.Geometry.Width, Request_.Geometry.Height),
+                  TMemorySurface(Request_.Geometry.Width, Request_.Geometry.Height)} {
+    Writer_ = std::thread([this] { HandOverPictures(); });
+  }
   ~TVideoSink() override {
     if (!Finished_) {
       std::string Ignored;
+      EndSound(true);
       Ffmpeg.Finish(Ignored);
       std::remove(Temporary_.c_str());
     }
   }
 
-  bool Frame(int32_t, const TMemorySurface& Surface, std::string& Error) override {
-    for (int32_t Y = 0; Y < Surface.Height(); ++Y) {
-      if (!Ffmpeg.Write(Surface.Row(Y), static_cast<size_t>(Surface.Width()) * 4, Error)) {
-        Error += ": " + Ffmpeg.LastMessages();
-        return false;
-      }
+  void StartSound(std::unique_ptr<TMusicSpan> Span) {
+    Span_ = std::move(Span);
+    Sound_ = std::thread([this] {
+      constexpr int64_t Chunk = 4096;
+      std::vector<int16_t> Samples(static_cast<size_t>(Chunk * MusicChannels));
+      // A write that fails means ffmpeg stopped; its own message says why.
+      for (int64_t Got; !StopSound_ && (Got = Span_->Read(Samples.data(), Chunk)) > 0;)
+        if (!Ffmpeg.WriteSound(Samples.data(), static_cast<size_t>(Got) * MusicChannels * sizeof(int16_t))) break;
+      Ffmpeg.CloseSoundInput();
+    });
+  }
+
+  bool Parallel() const override { return false; }
+  void Encode(int32_t, const TMemorySurface&, TEncodeRoom&, TEncodedFrame&) const override {}
+
+  bool Write(int32_t, const TMemorySurface& Frame, const TEncodedFrame&, std::string& Error) override {
+    // Pictures in turn: a picture's pages are ffmpeg's until the next one has been handed over
+    // (see HandOver), so the one after that may be scaled into while the writer hands over.
+    std::unique_lock<std::mutex> Lock(Mutex_);
+    Changed_.wait(Lock, [this] { return Failed_ || Handed_ + 1 >= Queued_; });
+    if (Failed_) {
+      Error = WriterError_ + ": " + Ffmpeg.LastMessages();
+      return false;
     }
+    TMemorySurface& Picture = Pictures_[Queued_ % PictureCount];
+    Lock.unlock();
+    Scaler_.ScaleInto(Frame, Picture);
+    Lock.lock();
+    ++Queued_;
+    Changed_.notify_all();
     return true;
   }
 
   bool Finish(bool Interrupted, std::string& Error) override {
     Finished_ = true;
+    EndSound(Interrupted);
     const bool Encoded = Ffmpeg.Finish(Error);
     if (!Encoded) Error += ": " + Ffmpeg.LastMessages();
     const bool Keep = Encoded && (!Interrupted || Request_.KeepPartial);
@@ -120,21 +178,63 @@ class TVideoSink final : public TFrameSink {
   TFfmpegProcess Ffmpeg;
 
  private:
+  void HandOverPictures() {
+    std::unique_lock<std::mutex> Lock(Mutex_);
+    for (;;) {
+      Changed_.wait(Lock, [this] { return Closing_ || Handed_ < Queued_; });
+      if (Handed_ == Queued_) return;
+      const TMemorySurface& Picture = Pictures_[Handed_ % PictureCount];
+      Lock.unlock();
+      std::string Error;
+      const bool Handed =
+          Ffmpeg.HandOver(Picture.Row(0), static_cast<size_t>(Picture.PitchBytes()) * Picture.Height(), Error);
+      Lock.lock();
+      if (!Handed) {
+        Failed_ = true;
+        WriterError_ = Error;
+        Changed_.notify_all();
+        return;
+      }
+      ++Handed_;
+      Changed_.notify_all();
+    }
+  }
+
+  // The pictures queued are handed over, then the picture's end: ffmpeg reads the rest of the
+  // sound only once it has all frames.
+  void EndSound(bool Interrupted) {
+    {
+      const std::lock_guard<std::mutex> Lock(Mutex_);
+      Closing_ = true;
+    }
+    Changed_.notify_all();
+    if (Writer_.joinable()) Writer_.join();
+    if (Interrupted) StopSound_ = true;
+    Ffmpeg.CloseInput();
+    if (Sound_.joinable()) Sound_.join();
+  }
+
   TVideoRequest Request_;
   std::string Temporary_;
+  TFrameScaler Scaler_{Request_.Geometry};
+  static constexpr int64_t PictureCount = 3;
+  TMemorySurface Pictures_[PictureCount];
+  std::thread Writer_;
+  std::mutex Mutex_;
+  std::condition_variable Changed_;
+  int64_t Queued_ = 0, Handed_ = 0;  // pictures scaled, and handed over to ffmpeg
+  bool Closing_ = false, Failed_ = false;
+  std::string WriterError_;
+  std::unique_ptr<TMusicSpan> Span_;
+  std::thread Sound_;
+  std::atomic<bool> StopSound_{false};
   bool Finished_ = false;
 };
 
-std::string Seconds(int64_t Frames) {
-  char Text[32];
-  std::snprintf(Text, sizeof Text, "%" PRId64 ".%06" PRId64, Frames / FramesPerSecond,
-                Frames % FramesPerSecond * 1000000 / FramesPerSecond);
-  return Text;
-}
-
 }  // namespace
 
-std::unique_ptr<TFrameSink> MakePngSink(const std::string& Directory, std::string& Error) {
+std::unique_ptr<TFrameSink> MakePngSink(const std::string& Directory, const TOutputGeometry& Geometry,
+                                        std::string& Error) {
   if (mkdir(Directory.c_str(), 0777) != 0 && errno != EEXIST) {
     Error = "cannot create directory " + Directory + ": " + std::strerror(errno);
     return nullptr;
@@ -145,14 +245,15 @@ std::unique_ptr<TFrameSink> MakePngSink(const std::string& Directory, std::strin
     return nullptr;
   }
   if (!ProbeWritable(Directory, Error)) return nullptr;
-  return std::make_unique<TPngSink>(Directory);
+  return std::make_unique<TPngSink>(Directory, Geometry);
 }
 
 std::unique_ptr<TFrameSink> MakeHashSink() { return std::make_unique<THashSink>(); }
 
-std::vector<std::string> VideoArguments(const TVideoRequest& Request, const std::string& Temporary) {
-  const int64_t Frames = int64_t{Request.To} - Request.From + 1;
+std::vector<std::string> VideoArguments(const TVideoRequest& Request, const TVideoEncoding& Encoding,
+                                        const std::string& Temporary) {
   const std::string Rate = std::to_string(FramesPerSecond);
+  const TOutputGeometry& Size = Request.Geometry;
   std::vector<std::string> Arguments = {"-hide_banner",
                                         "-nostats",
                                         "-loglevel",
@@ -163,35 +264,52 @@ std::vector<std::string> VideoArguments(const TVideoRequest& Request, const std:
                                         "-pix_fmt",
                                         "bgr0",
                                         "-video_size",
-                                        std::to_string(Request.Width) + "x" + std::to_string(Request.Height),
+                                        std::to_string(Size.Width) + "x" + std::to_string(Size.Height),
                                         "-framerate",
                                         Rate,
                                         "-i",
                                         "pipe:0"};
   if (Request.Music) {
-    // Frame F is shown at FrameStartMs(F) of the music; the audio covers exactly the frames' time.
-    Arguments.insert(Arguments.end(), {"-ss", Seconds(Request.From - 1), "-t", Seconds(Frames), "-i", *Request.Music});
+    Arguments.insert(Arguments.end(), {"-f", "s16le", "-ar", std::to_string(MusicRate), "-ac",
+                                       std::to_string(MusicChannels), "-i", "pipe:3"});
   }
   Arguments.insert(Arguments.end(), {"-map", "0:v:0"});
   if (Request.Music) Arguments.insert(Arguments.end(), {"-map", "1:a:0"});
-  if (Request.Lossless) {
-    Arguments.insert(Arguments.end(), {"-c:v", "ffv1", "-level", "3", "-pix_fmt", "bgr0"});
-    if (Request.Music) Arguments.insert(Arguments.end(), {"-c:a", "flac"});
-    Arguments.insert(Arguments.end(), {"-f", "matroska"});
-  } else {
-    // A low CRF keeps one-pixel lines and the thumbnails' pixels sharp.
-    Arguments.insert(Arguments.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "12", "-tune", "animation",
-                                       "-pix_fmt", "yuv420p"});
-    if (Request.Music) Arguments.insert(Arguments.end(), {"-c:a", "aac", "-b:a", "192k"});
-    const bool Matroska = Request.Output.size() >= 4 && Request.Output.substr(Request.Output.size() - 4) == ".mkv";
-    Arguments.insert(Arguments.end(), {"-f", Matroska ? "matroska" : "mp4"});
-    if (!Matroska) Arguments.insert(Arguments.end(), {"-movflags", "+faststart"});
-  }
+  Arguments.insert(Arguments.end(), Encoding.Video.begin(), Encoding.Video.end());
+  if (Request.Music) Arguments.insert(Arguments.end(), Encoding.Audio.begin(), Encoding.Audio.end());
+  Arguments.insert(Arguments.end(), {"-f", Encoding.Muxer});
+  Arguments.insert(Arguments.end(), Encoding.Muxing.begin(), Encoding.Muxing.end());
   Arguments.insert(Arguments.end(), {"-r", Rate, Temporary});
   return Arguments;
 }
 
+namespace {
+
+// What this ffmpeg can encode, asked before anything is drawn.
+bool CheckEncoders(const std::string& Ffmpeg, const TVideoRequest& Request, const TVideoEncoding& Encoding,
+                   std::string& Error) {
+  TFfmpegProcess Lister;
+  std::string Failure;
+  if (!Lister.Start(Ffmpeg, {"-hide_banner", "-encoders"}, false, Error) || !Lister.Finish(Failure)) {
+    if (Error.empty()) Error = "cannot ask ffmpeg for its encoders: " + Failure + ": " + Lister.LastMessages();
+    return false;
+  }
+  const std::string Listing = Lister.Messages();
+  for (const std::string* Encoder : {&Encoding.VideoEncoder, Request.Music ? &Encoding.AudioEncoder : nullptr}) {
+    if (Encoder && !HasEncoder(Listing, *Encoder)) {
+      Error = "this ffmpeg has no encoder " + *Encoder + " for --codec " + Request.Codec +
+              " (Debian's package ffmpeg has it)";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::unique_ptr<TFrameSink> MakeVideoSink(const TVideoRequest& Request, std::string& Error) {
+  TVideoEncoding Encoding;
+  if (!ChooseEncoding(Request.Codec, Request.Chroma444, Request.Output, Encoding, Error)) return nullptr;
   const auto Ffmpeg = FindOnPath("ffmpeg");
   if (!Ffmpeg) {
     Error = "ffmpeg was not found on the PATH (install the Debian package ffmpeg)";
@@ -215,10 +333,17 @@ std::unique_ptr<TFrameSink> MakeVideoSink(const TVideoRequest& Request, std::str
     Error = Request.Output + " names a directory, not a file";
     return nullptr;
   }
-  if (!ProbeWritable(Directory, Error)) return nullptr;
+  if (!ProbeWritable(Directory, Error) || !CheckEncoders(*Ffmpeg, Request, Encoding, Error)) return nullptr;
+  std::unique_ptr<TMusicSpan> Span;
+  if (Request.Music) {
+    Span = std::make_unique<TMusicSpan>();
+    if (!Span->Open(*Request.Music, Request.From, Request.To, Error)) return nullptr;
+  }
   const std::string Temporary =
       (Slash == std::string::npos ? std::string() : Directory) + "." + Name + ".velkor-partial";
   auto Sink = std::make_unique<TVideoSink>(Request, Temporary);
-  if (!Sink->Ffmpeg.Start(*Ffmpeg, VideoArguments(Request, Temporary), Error)) return nullptr;
+  if (!Sink->Ffmpeg.Start(*Ffmpeg, VideoArguments(Request, Encoding, Temporary), Span != nullptr, Error))
+    return nullptr;
+  if (Span) Sink->StartSound(std::move(Span));
   return Sink;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Where captured frames go: PNG files, hash lines, or an ffmpeg video. A sink takes each frame of
-// the chosen range in order; Finish completes (or, when interrupted, discards) its output.
+// Where captured frames go: PNG files, hash lines, or an ffmpeg video. Each frame goes through
+// two steps: Encode, the work that needs no order (scaling, compression, hashing), which may run
+// on several threads at once for different frames, and Write, which takes the frames of the range
+// in order and puts them out. Finish completes (or, when interrupted, discards) the output.
 // Failures return false with a one-line reason.
 #pragma once
 
@@ -8,35 +10,57 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frame/memory_surface.h"
 #include "raster/view_size.h"
-#include "tools/capture/ffmpeg_process.h"
+#include "tools/scaling/frame_scaling.h"
+
+// One frame's encoded form.
+struct TEncodedFrame {
+  std::vector<uint8_t> Bytes;
+  bool Failed = false;
+};
+
+// What encoding needs beside the frame, made on first use; each thread that encodes keeps its own.
+struct TEncodeRoom {
+  std::optional<TFrameScaler> Scaler;
+};
 
 class TFrameSink {
  public:
   virtual ~TFrameSink() = default;
-  virtual bool Frame(int32_t Number, const TMemorySurface& Surface, std::string& Error) = 0;
+  // Whether Encode may run on other threads than Write (false: the sink does its work in Write).
+  virtual bool Parallel() const { return true; }
+  virtual void Encode(int32_t Number, const TMemorySurface& Frame, TEncodeRoom& Room, TEncodedFrame& Encoded) const = 0;
+  virtual bool Write(int32_t Number, const TMemorySurface& Frame, const TEncodedFrame& Encoded, std::string& Error) = 0;
   virtual bool Finish(bool Interrupted, std::string& Error) = 0;
   // Bytes written so far, for the summary; 0 where it does not apply.
   virtual int64_t OutputBytes() const { return 0; }
 };
 
-// Creates the directory if needed and proves it writable before any frame is rendered.
-std::unique_ptr<TFrameSink> MakePngSink(const std::string& Directory, std::string& Error);
+// Creates the directory if needed and proves it writable before any frame is rendered. Frames
+// are scaled to Geometry.
+std::unique_ptr<TFrameSink> MakePngSink(const std::string& Directory, const TOutputGeometry& Geometry,
+                                        std::string& Error);
 std::unique_ptr<TFrameSink> MakeHashSink();
 
 struct TVideoRequest {
   std::string Output;
   std::optional<std::string> Music;
   int32_t From = 1, To = 1;
-  int32_t Width = ViewWidth, Height = ViewHeight;  // of the pictures the sink is given
-  bool Lossless = false, Force = false, KeepPartial = false;
+  TOutputGeometry Geometry;
+  std::string Codec = "h264";
+  bool Chroma444 = false, Force = false, KeepPartial = false;
 };
 
-// Checks ffmpeg and the output path and starts the encoder. The video is written under a hidden
-// temporary name beside Output and renamed when ffmpeg has finished it.
+// Checks the codec and its container, that ffmpeg is there with the encoders they need, the
+// output path and the music, and starts the encoder, all before any frame is drawn. The video is
+// written under a hidden temporary name beside Output and renamed when ffmpeg has finished it.
 std::unique_ptr<TFrameSink> MakeVideoSink(const TVideoRequest& Request, std::string& Error);
 
-// The ffmpeg arguments for a request, reading frames from standard input into Temporary.
-std::vector<std::string> VideoArguments(const TVideoRequest& Request, const std::string& Temporary);
+// The ffmpeg arguments for a request with its encoding, reading frames from standard input and
+// the sound from descriptor 3 into Temporary.
+struct TVideoEncoding;
+std::vector<std::string> VideoArguments(const TVideoRequest& Request, const TVideoEncoding& Encoding,
+                                        const std::string& Temporary);

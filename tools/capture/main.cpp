@@ -13,6 +13,7 @@
 #include "platform/numeric_locale.h"
 #include "tools/capture/capture_options.h"
 #include "tools/capture/capture_run.h"
+#include "tools/capture/music_span.h"
 
 namespace {
 
@@ -42,16 +43,29 @@ int main(int argc, char** argv) {
   }
   TCapturePlan Plan;
   if (!PlanCapture(Options, Plan, Error)) return Fail(ExitUsage, Error);
-  const std::unique_ptr<TFrameSink> Sink = MakeSink(Options, Plan, Error);
-  if (!Sink && !Error.empty()) return Fail(ExitUsage, Error);
-
-  // The countdown follows the user's numeric locale, as in the program.
-  SetDecimalSeparator(DecimalSeparatorFromLocale());
+  // Before the sink: a video's sound is written by a thread of its own from the start.
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
   std::signal(SIGPIPE, SIG_IGN);
+  const std::unique_ptr<TFrameSink> Sink = MakeSink(Options, Plan, Error);
+  if (!Sink && !Error.empty()) return Fail(ExitUsage, Error);
+  // The sound before the frames: it is quick, and beside PNGs it is the span of all of them.
+  if (Options.WavFile) {
+    TMusicSpan Span;
+    if (!Span.Open(*Options.MusicFile, Plan.From, Plan.Last, Error)) return Fail(ExitUsage, Error);
+    if (!WriteWav(*Options.WavFile, Span, Interrupted, Error)) return Fail(ExitFailed, Error);
+    if (Interrupted) return Fail(ExitInterrupted, "interrupted, no sound file written");
+    if (!Options.PngDirectory) {
+      std::fprintf(stderr, "velkor-capture: wrote the music of frames %d to %d to %s\n", Plan.From, Plan.Last,
+                   Options.WavFile->c_str());
+      return 0;
+    }
+  }
 
-  const TProgress Progress{isatty(STDERR_FILENO) != 0};
+  // The countdown follows the user's numeric locale, as in the program.
+  SetDecimalSeparator(DecimalSeparatorFromLocale());
+
+  const TProgress Progress{!Options.Quiet && isatty(STDERR_FILENO) != 0};
   TCaptureTotals Totals;
   SeekToFirstFrame(Plan, Interrupted, Progress, Totals);
   if (!RenderFrames(Plan, Sink.get(), Interrupted, Progress, Totals, Error)) return Fail(ExitFailed, Error);

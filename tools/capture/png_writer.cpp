@@ -3,17 +3,20 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <vector>
-
 #include "frame/frame_export.h"
+#include "tools/capture/whole_file.h"
 
 namespace {
 
+void Append(png_structp Png, png_bytep Data, size_t Bytes) {
+  auto& Out = *static_cast<std::vector<uint8_t>*>(png_get_io_ptr(Png));
+  Out.insert(Out.end(), Data, Data + Bytes);
+}
+
+void Flush(png_structp) {}
+
 // libpng reports errors by longjmp; keep everything that needs a destructor outside that scope.
-bool Encode(FILE* File, const TMemorySurface& Frame, std::vector<uint8_t>& Row) {
+bool Encode(const TMemorySurface& Frame, std::vector<uint8_t>& Row, std::vector<uint8_t>& Out) {
   png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!Png) return false;
   png_infop Info = png_create_info_struct(Png);
@@ -21,7 +24,7 @@ bool Encode(FILE* File, const TMemorySurface& Frame, std::vector<uint8_t>& Row) 
     png_destroy_write_struct(&Png, &Info);
     return false;
   }
-  png_init_io(Png, File);
+  png_set_write_fn(Png, &Out, Append, Flush);
   // Frames are mostly black with thin lines: fast filtering and compression are nearly as small.
   png_set_compression_level(Png, 1);
   png_set_filter(Png, 0, PNG_FILTER_SUB);
@@ -39,26 +42,17 @@ bool Encode(FILE* File, const TMemorySurface& Frame, std::vector<uint8_t>& Row) 
 
 }  // namespace
 
-bool WritePng(const std::string& Path, const TMemorySurface& Frame, std::string& Error) {
-  const std::string Temporary = Path + ".part";
-  FILE* File = std::fopen(Temporary.c_str(), "wb");
-  if (!File) {
-    Error = "cannot write " + Temporary + ": " + std::strerror(errno);
-    return false;
-  }
+bool EncodePng(const TMemorySurface& Frame, std::vector<uint8_t>& Out) {
+  Out.clear();
   std::vector<uint8_t> Row(static_cast<size_t>(Frame.Width()) * 3);
-  // The first failing step's reason is the one worth telling (a full disk shows at the encoder's
-  // write or at the close, whichever flushes).
-  const bool Encoded = Encode(File, Frame, Row);
-  int Reason = Encoded ? 0 : errno;
-  const bool Closed = std::fclose(File) == 0;
-  if (!Closed && Reason == 0) Reason = errno;
-  const bool Renamed = Encoded && Closed && std::rename(Temporary.c_str(), Path.c_str()) == 0;
-  if (Encoded && Closed && !Renamed) Reason = errno;
-  if (!Renamed) {
-    Error = "cannot write " + Path + (Reason != 0 ? std::string(": ") + std::strerror(Reason) : "");
-    std::remove(Temporary.c_str());
+  return Encode(Frame, Row, Out);
+}
+
+bool WritePng(const std::string& Path, const TMemorySurface& Frame, std::string& Error) {
+  std::vector<uint8_t> Bytes;
+  if (!EncodePng(Frame, Bytes)) {
+    Error = "cannot write " + Path + ": the PNG encoder failed";
     return false;
   }
-  return true;
+  return WriteWholeFile(Path, Bytes.data(), Bytes.size(), Error);
 }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 
 TOutputGeometry GeometryForScale(int32_t FrameWidth, int32_t FrameHeight, int32_t Scale) {
   return TOutputGeometry{Scale, FrameWidth * Scale, FrameHeight * Scale, 0, 0};
@@ -46,21 +45,18 @@ TFrameScaler::TFrameScaler(const TOutputGeometry& Geometry) : Geometry_(Geometry
   if (Geometry.Scale != 1 || Geometry.Left != 0 || Geometry.Top != 0) Output_.emplace(Geometry.Width, Geometry.Height);
 }
 
+void TFrameScaler::ScaleInto(const TMemorySurface& Frame, TMemorySurface& Output) {
+  const int32_t S = Geometry_.Scale;
+  if (!Blocks_) {
+    const TRect Destination{Geometry_.Left, Geometry_.Top, Geometry_.Left + Frame.Width() * S,
+                            Geometry_.Top + Frame.Height() * S};
+    Blocks_.emplace(TSize{Frame.Width(), Frame.Height()}, TPictureFit{Destination, S, TScaleFilter::Nearest});
+  }
+  Blocks_->Scale(Frame.Row(0), Frame.PitchBytes(), Output.Row(0), Output.PitchBytes());
+}
+
 const TMemorySurface& TFrameScaler::Scale(const TMemorySurface& Frame) {
   if (!Output_) return Frame;
-  const int32_t S = Geometry_.Scale;
-  const size_t ScaledBytes = static_cast<size_t>(Frame.Width()) * S * 4;
-  for (int32_t Y = 0; Y < Frame.Height(); ++Y) {
-    const uint32_t* Source = Frame.Row(Y);
-    uint32_t* First = Output_->Row(Geometry_.Top + Y * S) + Geometry_.Left;
-    if (S == 1) {
-      std::memcpy(First, Source, ScaledBytes);
-      continue;
-    }
-    uint32_t* Out = First;
-    for (int32_t X = 0; X < Frame.Width(); ++X, Out += S) std::fill(Out, Out + S, Source[X]);
-    for (int32_t Copy = 1; Copy < S; ++Copy)
-      std::memcpy(Output_->Row(Geometry_.Top + Y * S + Copy) + Geometry_.Left, First, ScaledBytes);
-  }
+  ScaleInto(Frame, *Output_);
   return *Output_;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "frame/memory_surface.h"
+#include "frame/picture_scaler.h"
 #include "raster/view_size.h"
 
 struct TOutputGeometry {
@@ -32,15 +33,17 @@ std::optional<TOutputGeometry> GeometryForTarget(int32_t FrameWidth, int32_t Fra
 // 4:2:0 video needs); false for anything else.
 bool ParseTargetSize(std::string_view Text, int32_t& Width, int32_t& Height);
 
-// The output pictures of one run: a surface of the geometry's size, black when made, into which each
-// frame's blocks are written. Nothing else writes there, so the border stays black without being
-// cleared per frame. The identity geometry needs no picture of its own: the frame is the output.
 class TFrameScaler {
  public:
   explicit TFrameScaler(const TOutputGeometry& Geometry);
   const TMemorySurface& Scale(const TMemorySurface& Frame);
+  // Frame's blocks into Output (of the geometry's size, the frame's size at the identity); the
+  // border is left as it is.
+  void ScaleInto(const TMemorySurface& Frame, TMemorySurface& Output);
 
  private:
   TOutputGeometry Geometry_;
   std::optional<TMemorySurface> Output_;
+  // The fitting rule's scaler in its whole-number case, made for the first frame's size.
+  std::optional<TPictureScaler> Blocks_;
 };

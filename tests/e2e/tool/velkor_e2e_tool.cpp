@@ -20,6 +20,11 @@
 //   facts                        "FRAMES_PER_SECOND MUSIC_RATE BUFFER_MS": the demo's frame rate,
 //                                the music's sample rate and the player's device buffer in whole
 //                                milliseconds (rounded up), for the scripts to count with
+//   psnr A B FRAME_BYTES         the peak signal-to-noise ratio of picture A against B (two raw
+//                                streams of equal length), "AVERAGE_DB LOWEST_FRAME_DB"
+//   correlate A B MAX_LAG        how alike two sounds (s16le stereo) are: the highest normalised
+//                                correlation of their samples at any lag up to MAX_LAG sample
+//                                frames, "CORRELATION LAG"
 //   unscale RGB WIDTH X Y N OUT  the view-sized picture drawn at (X, Y) of a raw RGB picture WIDTH
 //                                pixels wide with every pixel an N x N block: checks that each
 //                                block is one colour and writes the picture to OUT (raw RGB)
@@ -406,10 +411,71 @@ int Sharp(const std::string& Name, int64_t Width, const std::array<int64_t, 4>& 
   return 0;
 }
 
+double Psnr(double SquaredError, double Count) {
+  return SquaredError == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 * Count / SquaredError);
+}
+
+int PsnrOf(const std::string& A, const std::string& B, int64_t FrameBytes) {
+  TBytes First, Second;
+  if (!ReadFile(A, First) || !ReadFile(B, Second)) return Failed("cannot read " + A + " or " + B);
+  if (First.size() != Second.size() || FrameBytes <= 0 || First.empty() ||
+      First.size() % static_cast<size_t>(FrameBytes) != 0)
+    return Failed(A + " and " + B + " are not the same number of whole frames");
+  double Total = 0, Lowest = 99;
+  for (size_t Start = 0; Start < First.size(); Start += static_cast<size_t>(FrameBytes)) {
+    double Frame = 0;
+    for (size_t At = Start; At < Start + static_cast<size_t>(FrameBytes); ++At) {
+      const double Difference = double(First[At]) - double(Second[At]);
+      Frame += Difference * Difference;
+    }
+    Total += Frame;
+    Lowest = std::min(Lowest, Psnr(Frame, static_cast<double>(FrameBytes)));
+  }
+  std::printf("%.2f %.2f\n", Psnr(Total, static_cast<double>(First.size())), Lowest);
+  return 0;
+}
+
+// Left and right summed, so that one number per sample frame is compared.
+std::vector<double> Mono(const TBytes& Bytes) {
+  std::vector<double> Samples(Bytes.size() / 4);
+  for (size_t Index = 0; Index < Samples.size(); ++Index) {
+    const auto Sample = [&](size_t At) { return double(int16_t(uint16_t(Bytes[At] | Bytes[At + 1] << 8))); };
+    Samples[Index] = Sample(Index * 4) + Sample(Index * 4 + 2);
+  }
+  return Samples;
+}
+
+int Correlate(const std::string& A, const std::string& B, int64_t MaxLag) {
+  TBytes First, Second;
+  if (!ReadFile(A, First) || !ReadFile(B, Second)) return Failed("cannot read " + A + " or " + B);
+  const std::vector<double> X = Mono(First), Y = Mono(Second);
+  double Best = -2;
+  int64_t BestLag = 0;
+  for (int64_t Lag = -MaxLag; Lag <= MaxLag; ++Lag) {
+    double Sum = 0, XX = 0, YY = 0;
+    for (int64_t Index = std::max<int64_t>(0, -Lag); Index < static_cast<int64_t>(X.size()); ++Index) {
+      const int64_t Other = Index + Lag;
+      if (Other >= static_cast<int64_t>(Y.size())) break;
+      const double U = X[static_cast<size_t>(Index)], V = Y[static_cast<size_t>(Other)];
+      Sum += U * V;
+      XX += U * U;
+      YY += V * V;
+    }
+    const double Correlation = XX > 0 && YY > 0 ? Sum / std::sqrt(XX * YY) : 0;
+    if (Correlation > Best) {
+      Best = Correlation;
+      BestLag = Lag;
+    }
+  }
+  std::printf("%.5f %" PRId64 "\n", Best, BestLag);
+  return 0;
+}
+
 int Usage() {
   std::fputs(
       "usage: velkor-e2e-tool hash FILE | box-button RGB WIDTH INDEX | random-bytes SEED COUNT | id3-tag |\n"
       "       decode MP3 | compare-audio REFERENCE RECORDING MAX_MISSED_MS [MAX_PAUSED_MS] |\n"
+      "       psnr A B FRAME_BYTES | correlate A B MAX_LAG |\n"
       "       lit RGB WIDTH X Y W H | unscale RGB WIDTH X Y N OUT | facts |\n"
       "       sharp RGB WIDTH X Y W H FROM TO TOLERANCE\n",
       stderr);
@@ -436,6 +502,8 @@ int main(int argc, char** argv) {
   if (Is("compare-audio", 3) && ParseNumber(argv[4], A)) return CompareAudio(Arguments[1], Arguments[2], A, 0);
   if (Is("compare-audio", 4) && ParseNumber(argv[4], A) && ParseNumber(argv[5], B))
     return CompareAudio(Arguments[1], Arguments[2], A, B);
+  if (Is("psnr", 3) && ParseNumber(argv[4], A)) return PsnrOf(Arguments[1], Arguments[2], A);
+  if (Is("correlate", 3) && ParseNumber(argv[4], A)) return Correlate(Arguments[1], Arguments[2], A);
   int64_t C = 0, D = 0, E = 0;
   if (Is("lit", 6) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B) && ParseNumber(argv[5], C) &&
       ParseNumber(argv[6], D) && ParseNumber(argv[7], E))
