@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/options.h"
 
-#include <getopt.h>
-
 #include <charconv>
 #include <iterator>
+
+#include "platform/command_line.h"
 
 const char* const Usage =
     "Usage: velkor [--fullscreen [--desktop] | --window] [--scale N|auto] [--display N]\n"
@@ -93,37 +93,24 @@ std::string Refusal(std::string_view Word) {
 }  // namespace
 
 bool ParseOptions(const std::vector<std::string_view>& Arguments, TOptions& Options, std::string& Error) {
-  std::vector<std::string> Words{"velkor"};
-  Words.insert(Words.end(), Arguments.begin(), Arguments.end());
-  std::vector<char*> Argv;
-  Argv.reserve(Words.size() + 1);
-  for (std::string& Word : Words) Argv.push_back(Word.data());
-  Argv.push_back(nullptr);
-  const int Argc = static_cast<int>(Words.size());
-
-  // optind 0 starts glibc afresh (the tests parse many times); opterr 0 keeps getopt quiet, "-"
-  // hands back words that are no option as code 1, ":" tells a missing value apart.
-  const int SavedOpterr = opterr;
-  opterr = 0;
-  optind = 0;
+  TCommandLine Line("velkor", Arguments);
   bool Parsed = true;
   int Code = 0;
-  while (Parsed && (Code = getopt_long(Argc, Argv.data(), "-:", LongOptions, nullptr)) != -1) {
+  while (Parsed && (Code = Line.Next("", LongOptions)) != -1) {
     if (Code == 1) {
       Error = "unknown option '" + std::string(optarg) + "'";
       Parsed = false;
     } else if (Code == '?' || Code == ':') {
-      Error = Refusal(Words[static_cast<size_t>(optind) - 1]);
+      Error = Refusal(Line.Refused());
       Parsed = false;
     } else {
       Parsed = Apply(Code, optarg ? optarg : "", Options, Error);
     }
   }
-  if (Parsed && optind < Argc) {
-    Error = "unknown option '" + Words[static_cast<size_t>(optind)] + "'";
+  if (const auto Left = Line.Left(); Parsed && Left) {
+    Error = "unknown option '" + *Left + "'";
     Parsed = false;
   }
-  opterr = SavedOpterr;
   if (Parsed && Options.View.Desktop && Options.View.Fullscreen == false) {
     Error = "--desktop is a kind of full screen, not of --window";
     Parsed = false;

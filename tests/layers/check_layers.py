@@ -38,8 +38,9 @@ ALLOWED = {
 # Headers a folder may include from a layer it may otherwise not see in full.
 NARROW = {
     ("overlays", "scene"): {"scene/timeline.h"},
-    # The capture tool builds without SDL: of the platform it reads only the user's locale.
-    ("tools/capture", "platform"): {"platform/numeric_locale.h"},
+    # The capture tool builds without SDL: of the platform it reads only the user's locale and the
+    # command line.
+    ("tools/capture", "platform"): {"platform/numeric_locale.h", "platform/command_line.h"},
 }
 # Which folders may include a library's headers.
 LIBRARY_HEADERS = [

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "tools/capture/capture_options.h"
 
-#include <getopt.h>
-
 #include <charconv>
 #include <iterator>
 #include <limits>
 
+#include "platform/command_line.h"
 #include "raster/view_size.h"
 
 const char* const CaptureUsage =
@@ -244,25 +243,11 @@ std::string Refusal(int Code, std::string_view Word) {
 }  // namespace
 
 bool ParseCaptureOptions(const std::vector<std::string_view>& Arguments, TCaptureOptions& Options, std::string& Error) {
-  // getopt_long reads a C argument vector, with the program's name first.
-  std::vector<std::string> Words{"velkor-capture"};
-  Words.insert(Words.end(), Arguments.begin(), Arguments.end());
-  std::vector<char*> Argv;
-  Argv.reserve(Words.size() + 1);
-  for (std::string& Word : Words) Argv.push_back(Word.data());
-  Argv.push_back(nullptr);
-  const int Argc = static_cast<int>(Words.size());
-
-  // optind 0 makes glibc start afresh, so the parser can run more than once in a process; opterr 0
-  // keeps getopt's own messages off stderr (ours are returned). "-" hands back words that are no
-  // option in their place, as code 1; ":" tells a missing value apart from the other faults.
-  const int SavedOpterr = opterr;
-  opterr = 0;
-  optind = 0;
+  TCommandLine Line("velkor-capture", Arguments);
   const std::vector<option> Long = LongOptions();
   bool Parsed = true;
   int Code = 0;
-  while (Parsed && (Code = getopt_long(Argc, Argv.data(), "-:h", Long.data(), nullptr)) != -1) {
+  while (Parsed && (Code = Line.Next("h", Long.data())) != -1) {
     if (Code == 'h') {
       Options.Help = true;
     } else if (Code >= FirstCode && Code < FirstCode + OptionCount) {
@@ -271,16 +256,14 @@ bool ParseCaptureOptions(const std::vector<std::string_view>& Arguments, TCaptur
       Error = "unknown option '" + std::string(optarg) + "' (see --help)";
       Parsed = false;
     } else {
-      Error = Refusal(Code, Words[optind - 1]);
+      Error = Refusal(Code, Line.Refused());
       Parsed = false;
     }
   }
-  // Words after "--" are no options either.
-  if (Parsed && optind < Argc) {
-    Error = "unknown option '" + Words[optind] + "' (see --help)";
+  if (const auto Left = Line.Left(); Parsed && Left) {
+    Error = "unknown option '" + *Left + "' (see --help)";
     Parsed = false;
   }
-  opterr = SavedOpterr;
   return Parsed && (Options.Help || CheckCombination(Options, Error));
 }
 
