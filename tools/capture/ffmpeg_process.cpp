@@ -8,8 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -132,6 +135,45 @@ bool TFfmpegProcess::HandOver(const void* Data, size_t Bytes, std::string& Error
     }
     Part.iov_base = static_cast<char*>(Part.iov_base) + Moved;
     Part.iov_len -= static_cast<size_t>(Moved);
+  }
+  return true;
+}
+
+bool TFfmpegProcess::HandOver(const std::vector<iovec>& Parts, std::string& Error) {
+  size_t Bytes = 0;
+  for (const iovec& Part : Parts) Bytes += Part.iov_len;
+  bool Splice = Bytes > PipeBytes_;
+  for (size_t Next = 0; Next < Parts.size();) {
+    // At most IOV_MAX parts a call; a call may take fewer bytes than asked, even within a part.
+    std::vector<iovec> Batch(Parts.begin() + static_cast<std::ptrdiff_t>(Next),
+                             Parts.begin() + static_cast<std::ptrdiff_t>(std::min(Parts.size(), Next + IOV_MAX)));
+    size_t First = 0;
+    while (First < Batch.size()) {
+      ssize_t Moved = -1;
+      if (Splice) {
+        Moved = vmsplice(Input_, Batch.data() + First, Batch.size() - First, 0);
+        if (Moved < 0 && (errno == EINVAL || errno == ENOSYS)) {
+          Splice = false;  // a pipe that takes no pages
+          continue;
+        }
+      } else {
+        Moved = writev(Input_, Batch.data() + First, static_cast<int>(Batch.size() - First));
+      }
+      if (Moved < 0 && errno == EINTR) continue;
+      if (Moved <= 0) {
+        Error = "ffmpeg stopped reading frames";
+        return false;
+      }
+      for (auto Left = static_cast<size_t>(Moved); Left > 0;) {
+        iovec& Part = Batch[First];
+        const size_t Taken = std::min(Left, Part.iov_len);
+        Part.iov_base = static_cast<char*>(Part.iov_base) + Taken;
+        Part.iov_len -= Taken;
+        Left -= Taken;
+        if (Part.iov_len == 0) ++First;
+      }
+    }
+    Next += Batch.size();
   }
   return true;
 }

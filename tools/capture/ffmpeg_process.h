@@ -7,6 +7,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <sys/uio.h>
 
 #include <cstddef>
 #include <optional>
@@ -31,6 +32,10 @@ class TFfmpegProcess {
   // next picture has been handed over: the pipe holds less than one picture, so by then ffmpeg
   // has read all of this one. Pictures smaller than the pipe are copied as by Write.
   bool HandOver(const void* Data, size_t Bytes, std::string& Error);
+  // The same for a picture given as parts, one after another, which may name the same memory more
+  // than once (a row shown again below itself): the pages of each part are handed over as often as
+  // it is named. The same rule holds for all the memory the parts name.
+  bool HandOver(const std::vector<iovec>& Parts, std::string& Error);
   // Raw sound for descriptor 3 (one thread may write it while another writes pictures), and its
   // close: ffmpeg's end of the sound.
   bool WriteSound(const void* Data, size_t Bytes);

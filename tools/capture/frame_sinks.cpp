@@ -2,8 +2,10 @@
 #include "tools/capture/frame_sinks.h"
 
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <condition_variable>
@@ -15,6 +17,9 @@
 
 #include "frame/frame_export.h"
 #include "frame/frame_timing.h"
+#include "frame/picture_scaler.h"
+#include "frame/row_scaler.h"
+#include "raster/view_size.h"
 #include "tools/capture/ffmpeg_process.h"
 #include "tools/capture/music_span.h"
 #include "tools/capture/png_writer.h"
@@ -95,6 +100,45 @@ class THashSink final : public TFrameSink {
   }
 };
 
+// A picture for ffmpeg as its rows are handed over: each frame row is scaled across once, into an
+// output row with its border, and the parts name that row as often as the scale shows it, and a
+// black row for the border above and below; so only a frame row's worth of each block row is
+// written, and the rest of the picture costs nothing but ffmpeg's own read.
+class TRowPicture {
+ public:
+  TRowPicture(const TOutputGeometry& Geometry, const uint32_t* Black)
+      : Width_(Geometry.Width),
+        Left_(Geometry.Left),
+        Rows_(static_cast<size_t>(Geometry.Width) * ViewHeight + TRowScaler::ShortRun - 1, 0) {
+    const size_t RowBytes = static_cast<size_t>(Width_) * 4;
+    for (int32_t Y = 0; Y < Geometry.Height; ++Y) {
+      const int32_t Row = Y - Geometry.Top;
+      const bool Shown = Row >= 0 && Row < ViewHeight * Geometry.Scale;
+      const uint32_t* From = Shown ? RowAt(Row / Geometry.Scale) : Black;
+      Parts_.push_back(iovec{const_cast<uint32_t*>(From), RowBytes});
+    }
+  }
+  // Frame's rows scaled across by Columns (the border left black).
+  void Scale(const TMemorySurface& Frame, const TRowScaler& Columns) {
+    for (int32_t Row = 0; Row < ViewHeight; ++Row) {
+      uint32_t* Out = RowAt(Row) + Left_;
+      Columns.Scale(Frame.Row(Row), Out);
+      // The last run may have been written past the frame's width, into the border.
+      const int32_t Right = Left_ + Columns.Width();
+      std::fill(RowAt(Row) + Right, RowAt(Row) + std::min(Width_, Right + TRowScaler::ShortRun - 1), 0u);
+    }
+  }
+  const std::vector<iovec>& Parts() const { return Parts_; }
+
+ private:
+  uint32_t* RowAt(int32_t Row) { return Rows_.data() + static_cast<size_t>(Row) * static_cast<size_t>(Width_); }
+
+  int32_t Width_, Left_;
+  // One output row per frame row, and room for the last run's excess past the last.
+  std::vector<uint32_t> Rows_;
+  std::vector<iovec> Parts_;
+};
+
 // The picture goes to ffmpeg's standard input, the music's samples over the frames' span to its
 // descriptor 3, each from a thread of its own, so that neither input waits for the other and the
 // next picture is drawn and scaled while ffmpeg reads this one.
@@ -103,9 +147,11 @@ class TVideoSink final : public TFrameSink {
   TVideoSink(TVideoRequest Request, std::string Temporary)
       : Request_(std::move(Request)),
         Temporary_(std::move(Temporary)),
-        Pictures_{TMemorySurface(Request_.Geometry.Width, Request_.Geometry.Height),
-                  TMemorySurface(Request_.Geometry.Width, Request_.Geometry.Height),
-                  TMemorySurface(Request_.Geometry.Width, Request_.Geometry.Height)} {
+        Black_(static_cast<size_t>(Request_.Geometry.Width), 0),
+        Columns_(TPictureScaler::Taps(ViewWidth, ViewWidth * Request_.Geometry.Scale, Request_.Geometry.Scale),
+                 ViewWidth),
+        Pictures_{TRowPicture(Request_.Geometry, Black_.data()), TRowPicture(Request_.Geometry, Black_.data()),
+                  TRowPicture(Request_.Geometry, Black_.data())} {
     Writer_ = std::thread([this] { HandOverPictures(); });
   }
   ~TVideoSink() override {
@@ -141,9 +187,9 @@ class TVideoSink final : public TFrameSink {
       Error = WriterError_ + ": " + Ffmpeg.LastMessages();
       return false;
     }
-    TMemorySurface& Picture = Pictures_[Queued_ % PictureCount];
+    TRowPicture& Picture = Pictures_[Queued_ % PictureCount];
     Lock.unlock();
-    Scaler_.ScaleInto(Frame, Picture);
+    Picture.Scale(Frame, Columns_);
     Lock.lock();
     ++Queued_;
     Changed_.notify_all();
@@ -183,11 +229,10 @@ class TVideoSink final : public TFrameSink {
     for (;;) {
       Changed_.wait(Lock, [this] { return Closing_ || Handed_ < Queued_; });
       if (Handed_ == Queued_) return;
-      const TMemorySurface& Picture = Pictures_[Handed_ % PictureCount];
+      const TRowPicture& Picture = Pictures_[Handed_ % PictureCount];
       Lock.unlock();
       std::string Error;
-      const bool Handed =
-          Ffmpeg.HandOver(Picture.Row(0), static_cast<size_t>(Picture.PitchBytes()) * Picture.Height(), Error);
+      const bool Handed = Ffmpeg.HandOver(Picture.Parts(), Error);
       Lock.lock();
       if (!Handed) {
         Failed_ = true;
@@ -216,9 +261,10 @@ class TVideoSink final : public TFrameSink {
 
   TVideoRequest Request_;
   std::string Temporary_;
-  TFrameScaler Scaler_{Request_.Geometry};
+  std::vector<uint32_t> Black_;  // a border row, above and below the frame
+  TRowScaler Columns_;
   static constexpr int64_t PictureCount = 3;
-  TMemorySurface Pictures_[PictureCount];
+  TRowPicture Pictures_[PictureCount];
   std::thread Writer_;
   std::mutex Mutex_;
   std::condition_variable Changed_;
