@@ -48,6 +48,7 @@ export function attachViewer(player, framesPerSecond) {
   let fadeTimer = 0;
   let scrubbing = null;  // while the seek bar is dragged: { resume: whether it played before }
   let shownFrame = -1;
+  let shownSound = '', shownRest = '';
   const listeners = [];
 
   function listen(target, type, handler, options) {
@@ -98,16 +99,25 @@ export function attachViewer(player, framesPerSecond) {
       playButton.setAttribute('aria-label', label);
       playButton.dataset.paused = String(player.paused);
     }
+    // Called for every frame shown: the controls are written only when what they say changes.
     const muted = player.muted;
-    muteButton.dataset.muted = String(muted);
-    muteButton.setAttribute('aria-label', muted ? 'Unmute' : 'Mute');
-    muteButton.setAttribute('aria-pressed', String(muted));
     const volume = String(Math.round(player.volume * 100));
-    if (volumeBar.value !== volume) volumeBar.value = volume;
-    volumeBar.setAttribute('aria-valuetext', `${muted ? 'muted, ' : ''}volume ${volume} %`);
-    loopButton.setAttribute('aria-pressed', String(player.loop));
-    fullscreenButton.hidden = !player.canFullscreen;
-    fullscreenButton.setAttribute('aria-label', player.fullscreen ? 'Leave full screen' : 'Full screen');
+    const sound = `${muted}:${volume}`;
+    if (sound !== shownSound) {
+      shownSound = sound;
+      muteButton.dataset.muted = String(muted);
+      muteButton.setAttribute('aria-label', muted ? 'Unmute' : 'Mute');
+      muteButton.setAttribute('aria-pressed', String(muted));
+      if (volumeBar.value !== volume) volumeBar.value = volume;
+      volumeBar.setAttribute('aria-valuetext', `${muted ? 'muted, ' : ''}volume ${volume} %`);
+    }
+    const rest = `${player.loop}:${player.canFullscreen}:${player.fullscreen}`;
+    if (rest !== shownRest) {
+      shownRest = rest;
+      loopButton.setAttribute('aria-pressed', String(player.loop));
+      fullscreenButton.hidden = !player.canFullscreen;
+      fullscreenButton.setAttribute('aria-label', player.fullscreen ? 'Leave full screen' : 'Full screen');
+    }
   }
 
   function togglePlay() {

@@ -115,38 +115,16 @@ bool TFfmpegProcess::Start(const std::string& Executable, const std::vector<std:
   return true;
 }
 
-bool TFfmpegProcess::Write(const void* Data, size_t Bytes, std::string& Error) {
-  if (WriteAll(Input_, static_cast<const char*>(Data), Bytes)) return true;
-  Error = "ffmpeg stopped reading frames";
-  return false;
-}
-
-bool TFfmpegProcess::HandOver(const void* Data, size_t Bytes, std::string& Error) {
-  if (Bytes <= PipeBytes_) return Write(Data, Bytes, Error);
-  iovec Part{const_cast<void*>(Data), Bytes};
-  while (Part.iov_len > 0) {
-    const ssize_t Moved = vmsplice(Input_, &Part, 1, 0);
-    if (Moved < 0 && errno == EINTR) continue;
-    if (Moved < 0 && (errno == EINVAL || errno == ENOSYS))
-      return Write(Part.iov_base, Part.iov_len, Error);  // a pipe that takes no pages
-    if (Moved <= 0) {
-      Error = "ffmpeg stopped reading frames";
-      return false;
-    }
-    Part.iov_base = static_cast<char*>(Part.iov_base) + Moved;
-    Part.iov_len -= static_cast<size_t>(Moved);
-  }
-  return true;
-}
-
 bool TFfmpegProcess::HandOver(const std::vector<iovec>& Parts, std::string& Error) {
   size_t Bytes = 0;
   for (const iovec& Part : Parts) Bytes += Part.iov_len;
   bool Splice = Bytes > PipeBytes_;
   for (size_t Next = 0; Next < Parts.size();) {
-    // At most IOV_MAX parts a call; a call may take fewer bytes than asked, even within a part.
-    std::vector<iovec> Batch(Parts.begin() + static_cast<std::ptrdiff_t>(Next),
-                             Parts.begin() + static_cast<std::ptrdiff_t>(std::min(Parts.size(), Next + IOV_MAX)));
+    // At most IOV_MAX parts a call; a call may take fewer bytes than asked, even within a part. The
+    // batch is a copy the calls may advance, kept between pictures so that none allocates.
+    std::vector<iovec>& Batch = Batch_;
+    Batch.assign(Parts.begin() + static_cast<std::ptrdiff_t>(Next),
+                 Parts.begin() + static_cast<std::ptrdiff_t>(std::min(Parts.size(), Next + IOV_MAX)));
     size_t First = 0;
     while (First < Batch.size()) {
       ssize_t Moved = -1;

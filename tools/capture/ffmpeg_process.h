@@ -26,15 +26,12 @@ class TFfmpegProcess {
 
   bool Start(const std::string& Executable, const std::vector<std::string>& Arguments, bool SoundInput,
              std::string& Error);
-  bool Write(const void* Data, size_t Bytes, std::string& Error);
-  // Hands ffmpeg the pages of a whole picture instead of copying them into the pipe (vmsplice):
-  // ffmpeg's read is then the one copy. The caller must leave the picture untouched until the
-  // next picture has been handed over: the pipe holds less than one picture, so by then ffmpeg
-  // has read all of this one. Pictures smaller than the pipe are copied as by Write.
-  bool HandOver(const void* Data, size_t Bytes, std::string& Error);
-  // The same for a picture given as parts, one after another, which may name the same memory more
-  // than once (a row shown again below itself): the pages of each part are handed over as often as
-  // it is named. The same rule holds for all the memory the parts name.
+  // Hands ffmpeg the pages of a picture given as parts, one after another, instead of copying them
+  // into the pipe (vmsplice): ffmpeg's read is then the one copy. Parts may name the same memory
+  // more than once (a row shown again below itself): its pages are handed over as often as it is
+  // named. The caller must leave all the memory the parts name untouched until the next picture
+  // has been handed over: the pipe holds less than one picture, so by then ffmpeg has read all of
+  // this one. Pictures smaller than the pipe are copied.
   bool HandOver(const std::vector<iovec>& Parts, std::string& Error);
   // Raw sound for descriptor 3 (one thread may write it while another writes pictures), and its
   // close: ffmpeg's end of the sound.
@@ -53,5 +50,6 @@ class TFfmpegProcess {
   pid_t Child_ = -1;
   int Input_ = -1, Sound_ = -1;
   size_t PipeBytes_ = 0;
+  std::vector<iovec> Batch_;
   std::string MessagesPath_;
 };

@@ -16,7 +16,6 @@ struct TCodec {
   std::string_view Name, Encoder, Description;
   std::vector<std::string_view> Options;  // after -c:v ENCODER
   std::vector<TContainer> Containers;
-  bool Lossless;
 };
 
 // Lossless pictures get lossless sound: FLAC in Matroska, PCM where editors expect it (QuickTime,
@@ -30,27 +29,23 @@ const std::vector<TCodec>& Codecs() {
        "libx264",
        "H.264",
        {"-preset", "veryfast", "-crf", "12", "-tune", "animation"},
-       {{".mp4", "mp4", TSound::Aac}, {".mkv", "matroska", TSound::Flac}, {".mov", "mov", TSound::Aac}},
-       false},
-      {"ffv1", "ffv1", "FFV1", {"-level", "3", "-pix_fmt", "bgr0"}, {{".mkv", "matroska", TSound::Flac}}, true},
+       {{".mp4", "mp4", TSound::Aac}, {".mkv", "matroska", TSound::Flac}, {".mov", "mov", TSound::Aac}}},
+      {"ffv1", "ffv1", "FFV1", {"-level", "3", "-pix_fmt", "bgr0"}, {{".mkv", "matroska", TSound::Flac}}},
       {"x264rgb",
        "libx264rgb",
        "lossless RGB H.264",
        {"-preset", "veryfast", "-qp", "0", "-pix_fmt", "bgr0"},
-       {{".mkv", "matroska", TSound::Flac}, {".mov", "mov", TSound::Pcm}},
-       true},
+       {{".mkv", "matroska", TSound::Flac}, {".mov", "mov", TSound::Pcm}}},
       {"utvideo",
        "utvideo",
        "Ut Video",
        {"-pix_fmt", "gbrp"},
-       {{".mkv", "matroska", TSound::Flac}, {".avi", "avi", TSound::Pcm}, {".mov", "mov", TSound::Pcm}},
-       true},
+       {{".mkv", "matroska", TSound::Flac}, {".avi", "avi", TSound::Pcm}, {".mov", "mov", TSound::Pcm}}},
       {"prores",
        "prores_ks",
        "ProRes 4444",
        {"-profile:v", "4", "-vendor", "apl0", "-pix_fmt", "yuv444p10le"},
-       {{".mov", "mov", TSound::Pcm}},
-       false},
+       {{".mov", "mov", TSound::Pcm}}},
   };
   return Table;
 }
@@ -115,7 +110,6 @@ bool ChooseEncoding(std::string_view Codec, bool Chroma444, const std::string& O
   }
   // The index first: a player or an editor starts before the whole file has come.
   if (Encoding.Muxer == "mp4" || Encoding.Muxer == "mov") Encoding.Muxing = {"-movflags", "+faststart"};
-  Encoding.Lossless = Found->Lossless;
   return true;
 }
 

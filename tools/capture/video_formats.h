@@ -14,7 +14,6 @@ struct TVideoEncoding {
   std::string Muxer;                // ffmpeg's -f
   std::vector<std::string> Muxing;  // the container's own options
   std::string VideoEncoder, AudioEncoder;
-  bool Lossless = false;
 };
 
 // The encoding of Codec (h264, ffv1, x264rgb, utvideo, prores) in the container Output's name

@@ -15,7 +15,8 @@ bool TWholeFile::Open(const std::string& Path, std::string& Error) {
   Temporary_ = Path + ".part";
   File_ = std::fopen(Temporary_.c_str(), "wb");
   if (File_) return true;
-  Error = "cannot write " + Temporary_ + ": " + std::strerror(errno);
+  // Named as the user gave it: the temporary name is ours.
+  Error = "cannot write " + Path + ": " + std::strerror(errno);
   return false;
 }
 
