@@ -22,6 +22,7 @@ vk_start_xvfb
 
 # mapped_after COMMAND: milliseconds from starting COMMAND in the demo's folder to the first window
 # the X server maps, then COMMAND is ended.
+# shellcheck disable=SC2154 # $demo is vk_make_demo's
 mapped_after() {
   local started mapped line
   coproc MAPS { exec stdbuf -oL xev -root -event substructure; }

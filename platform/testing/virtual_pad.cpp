@@ -86,7 +86,7 @@ class TPad {
   SDL_Joystick* Joystick_ = nullptr;
 };
 
-void Listen(std::string Fifo) {
+void Listen(const std::string& Fifo) {
   while (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) SDL_Delay(5);
   FILE* Commands = std::fopen(Fifo.c_str(), "r");
   if (!Commands) return Complain("cannot open " + Fifo);

@@ -34,6 +34,12 @@ scaled_as() {
   echo "ok   $what: the box ${got[0]} x ${got[1]}, its text ${got[2]} x ${got[3]}: $ratio times the size at 100%"
 }
 
+# cancelled WHAT: Escape to the question ended the program with 0.
+cancelled() {
+  vk_wait_exit 10
+  [ "$vk_status" -eq 0 ] || fail "$1, Escape: exit $vk_status, not 0"
+}
+
 # on_x11 DPI: the question on a fresh X desktop publishing Xft.dpi DPI, its measures into $measured.
 on_x11() {
   vk_stop_started
@@ -48,8 +54,7 @@ on_x11() {
   # shellcheck disable=SC2086 # width and height
   measured=$(measure "$work/box.rgb" $size)
   xdotool key --window "$box" Escape 2>/dev/null
-  vk_wait_exit 10
-  [ "$vk_status" -eq 0 ] || fail "Xft.dpi $1, Escape: exit $vk_status, not 0"
+  cancelled "Xft.dpi $1"
 }
 
 on_x11 96
@@ -73,8 +78,7 @@ on_sway() {
   convert -size "$((width * $1))x$((height * $1))" -depth 8 "rgb:$work/box.rgb" "$work/box$1.png"
   measured=$(measure "$work/box.rgb" $((width * $1)) $((height * $1)))
   vk_sway_key Escape
-  vk_wait_exit 10
-  [ "$vk_status" -eq 0 ] || fail "sway at scale $1, Escape: exit $vk_status, not 0"
+  cancelled "sway at scale $1"
 }
 on_sway 1
 base=$measured

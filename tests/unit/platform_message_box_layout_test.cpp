@@ -179,12 +179,15 @@ class TBlockFont final : public TBoxFont {
 struct TDrawn {
   TBoxLayout Layout;
   std::vector<uint32_t> Pixels;
-  uint32_t At(int32_t X, int32_t Y) const { return Pixels[static_cast<size_t>(Y * Layout.Size.Width + X)]; }
+  uint32_t At(int32_t X, int32_t Y) const {
+    return Pixels[static_cast<size_t>(Y) * static_cast<size_t>(Layout.Size.Width) + static_cast<size_t>(X)];
+  }
 };
 
 TDrawn Drawn(const TBoxState& State) {
   TDrawn Result{LayOutMessageBox({"Fullscreen?", QuestionLabels, true}, 1, FontAt(1)), {}};
-  Result.Pixels.assign(static_cast<size_t>(Result.Layout.Size.Width * Result.Layout.Size.Height), 0x123456);
+  Result.Pixels.assign(static_cast<size_t>(Result.Layout.Size.Width) * static_cast<size_t>(Result.Layout.Size.Height),
+                       0x123456);
   TBoxCanvas Canvas{Result.Pixels.data(), Result.Layout.Size.Width, Result.Layout.Size.Height,
                     Result.Layout.Size.Width};
   DrawMessageBox(Result.Layout, State, TBlockFont(), Canvas);
