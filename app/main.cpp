@@ -37,6 +37,7 @@ void Dispatch(const TMessage& Message) {
     case TMessageKind::Synchronize: CheckSynchronize(); break;
     case TMessageKind::Timer: Form1->Timer1Timer(); break;
     case TMessageKind::KeyDown: Form1->FormKeyDown(Message.Key, Message.Alt, Message.Repeat); break;
+    case TMessageKind::PadButtonDown: Form1->PadButtonDown(Message.Button); break;
     case TMessageKind::Paint: Form1->FormPaint(); break;
     case TMessageKind::CloseRequest: Form1->Close(); break;
     case TMessageKind::MonitorChanged: Form1->MonitorChanged(); break;

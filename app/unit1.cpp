@@ -130,6 +130,14 @@ void TForm1::FormKeyDown(uint16_t Key, bool Alt, bool Repeat) {
   }
 }
 
+void TForm1::PadButtonDown(TPadButton Button) {
+  if (Button == TPadButton::B || Button == TPadButton::Back) {
+    FormKeyDown(VK_ESCAPE);
+  } else if (Button == TPadButton::Start) {
+    SwitchScreen();
+  }
+}
+
 // The frame clock goes on meanwhile: frames it asks for during the switch are drawn when it ends,
 // none skipped.
 void TForm1::SwitchScreen() {

@@ -10,6 +10,7 @@
 
 #include "app/options.h"
 #include "frame/memory_surface.h"
+#include "platform/game_controllers.h"
 #include "platform/sdl_display.h"
 #include "platform/sdl_media_player.h"
 #include "platform/sdl_timer.h"
@@ -36,6 +37,9 @@ class TForm1 {
   void Timer1Timer();
   // Escape ends the demo; Alt+Enter and F11 switch between the window and full screen.
   void FormKeyDown(uint16_t Key, bool Alt = false, bool Repeat = false);
+  // A game controller as consoles use one: B or Back ends the demo as Escape does, Start switches
+  // the screen as Alt+Enter does.
+  void PadButtonDown(TPadButton Button);
   void FormClose();
   // The window on another monitor: it takes that monitor's scale (when its scale is the desktop's).
   void MonitorChanged();

@@ -29,3 +29,15 @@ TBoxKeyOutcome BoxKeyOutcome(TBoxKey Key, int Focus, std::span<const int> Button
   }
   return Outcome;
 }
+
+TBoxKey BoxKeyForPad(TPadButton Button) {
+  switch (Button) {
+    case TPadButton::A: return TBoxKey::Press;
+    case TPadButton::B: return TBoxKey::Escape;
+    case TPadButton::Up:
+    case TPadButton::Left: return TBoxKey::Previous;
+    case TPadButton::Down:
+    case TPadButton::Right: return TBoxKey::Next;
+    default: return TBoxKey::Other;
+  }
+}

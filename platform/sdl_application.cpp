@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/game_controllers.h"
 #include "platform/problem_report.h"
 #include "platform/sdl_messages.h"
 
@@ -24,6 +25,19 @@ void EndAtOnceUnlessFinalized() {
   std::fflush(nullptr);
   std::_Exit(1);
 }
+
+// What every start of SDL's video shares, the program's and a message box's of its own.
+void PrepareVideo() {
+  // Our own handlers end the program at every moment, message boxes included (termination_signals).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Our main is the entry on every system; SDL's own (SDL_main) is never linked.
+  SDL_SetMainReady();
+}
+
+// Pads are a choice of the user's: a build or a system without them runs as before.
+void StartGameControllers() { SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER); }
+
+bool DisplayRequested() { return !WithoutDisplay(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER")); }
 
 }  // namespace
 
@@ -44,16 +58,13 @@ bool InitializeApplication(std::string& Error) {
   // Registered after every static object exists, so it runs before any of their destructors.
   static const bool Registered = std::atexit(&EndAtOnceUnlessFinalized) == 0;
   (void)Registered;
-  // Our own handlers end the program at every moment, message boxes included (termination_signals).
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Our main is the entry on every system; SDL's own (SDL_main) is never linked.
-  SDL_SetMainReady();
+  PrepareVideo();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     Error = std::string("no display: ") + SDL_GetError();
     Finalized = true;
     return false;
   }
-  if (WithoutDisplay(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
+  if (!DisplayRequested()) {
     Error = "no display: there is no X11 or Wayland display to show the demo on (is DISPLAY set?)";
     SDL_Quit();
     Finalized = true;
@@ -65,11 +76,32 @@ bool InitializeApplication(std::string& Error) {
     Finalized = true;
     return false;
   }
+  StartGameControllers();
   return true;
 }
 
 void FinalizeApplication() {
   ShowPendingProblems();
+  CloseGameControllers();
   SDL_Quit();
   Finalized = true;
+}
+
+TVideoForBox::TVideoForBox() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    Ready_ = true;
+    return;
+  }
+  PrepareVideo();
+  Started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  Ready_ = Started_ && DisplayRequested();
+  if (Started_ && !Ready_) SDL_SetError("there is no X11 or Wayland display to show a message box on");
+  if (Ready_) StartGameControllers();
+}
+
+TVideoForBox::~TVideoForBox() {
+  if (!Started_) return;
+  CloseGameControllers();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -78,6 +78,10 @@ bool WaitMessage(TMessage& Message, int TimeoutMs) {
     Message.Key = VirtualKeyFor(Event.key.keysym.sym);
     Message.Alt = (Event.key.keysym.mod & KMOD_ALT) != 0;
     Message.Repeat = Event.key.repeat != 0;
+  } else if (Event.type == SDL_CONTROLLERBUTTONDOWN) {
+    Message.Kind = TMessageKind::PadButtonDown;
+    Message.Button = PadButtonOf(Event.cbutton.button);
+  } else if (TrackGameController(Event)) {
   } else if (Event.type == SDL_WINDOWEVENT) {
     if (Event.window.event == SDL_WINDOWEVENT_CLOSE) Message.Kind = TMessageKind::CloseRequest;
     if (Event.window.event == SDL_WINDOWEVENT_EXPOSED) Message.Kind = TMessageKind::Paint;

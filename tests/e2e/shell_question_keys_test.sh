@@ -23,7 +23,7 @@ question_box() {
   vk_wait_for 5 sh -c "[ \"\$(xdotool getactivewindow)\" = $((box)) ]" || fail "the question box does not get the focus"
 }
 
-demo_window() { xdotool search --onlyvisible --classname velkor 2>/dev/null | grep -q .; }
+demo_window() { vk_demo_windows >/dev/null; }
 ended_or_windowed() { ! kill -0 "$vk_pid" 2>/dev/null || demo_window; }
 
 # What the program did after the answer, into $got: Yes, No or Cancel.

@@ -27,7 +27,7 @@ for depth in 24 16; do
     # Cancel (Escape in the question box): exit 0, the demo's window never shows.
     vk_start_velkor "$demo"
     box=$(vk_find_box "Velkor by Nubo")
-    [ -z "$(xdotool search --onlyvisible --classname velkor 2>/dev/null)" ] || fail "the window shows before the answer"
+    ! vk_demo_windows >/dev/null || fail "the window shows before the answer"
     xdotool key --window "$box" Escape 2>/dev/null
     vk_wait_exit 10
     [ "$vk_status" -eq 0 ] || fail "Cancel: exit $vk_status, not 0"

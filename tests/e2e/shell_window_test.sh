@@ -63,5 +63,5 @@ vk_find_box "Velkor by Nubo" >/dev/null
 wmctrl -c 'Velkor by Nubo'
 vk_wait_exit 10
 [ "$vk_status" -eq 0 ] || fail "closing the question: exit $vk_status, not 0"
-[ -z "$(xdotool search --onlyvisible --classname velkor 2>/dev/null)" ] || fail "a window showed after the question was closed"
+! vk_demo_windows >/dev/null || fail "a window showed after the question was closed"
 echo PASS

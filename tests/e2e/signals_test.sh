@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # SIGINT, SIGTERM and SIGHUP at every moment of a run: each ends the program within half a second
-# with exit code 0, and leaves no window, no box, no process (SDL draws boxes in a child process,
-# which the program collects: not even a zombie is left for init) and no switched display mode. A SIGKILL while a box is shown takes the box's process too.
+# with exit code 0, and leaves no window, no box, no process and no switched display mode. The
+# boxes are windows of the program's own, with no process of their own; a SIGKILL while the
+# question is shown takes it off the screen too.
 # Prints the table of moments x signals with the measured times. The full-screen moment needs the
 # dummy Xorg server (root); without it that row is reported skipped and the script exits 77.
 # shellcheck source=lib.sh
@@ -61,12 +62,12 @@ reach() {
 
 # cell MOMENT SIGNAL [SCREEN]: one run; SCREEN is the mode the display must show afterwards.
 cell() {
-  local moment=$1 signal=$2 screen=${3:-} listing sent elapsed box_process=""
+  local moment=$1 signal=$2 screen=${3:-} listing sent elapsed
   listing=$(ls -A "$work/tune")
   reach "$moment"
   kill -0 "$vk_pid" 2>/dev/null || fail "$moment: the program ended before the signal"
   case $moment in
-    *box | question) box_process=$(pgrep -P "$vk_pid" | head -n 1) || fail "$moment: no child process draws the box" ;;
+    *box | question) if pgrep -P "$vk_pid" >/dev/null; then fail "$moment: the box has a process of its own"; fi ;;
   esac
   vk_stamp sent
   kill -"$signal" "$vk_pid"
@@ -75,9 +76,6 @@ cell() {
   printf '%-13s %-4s exit %s %5d ms\n' "$moment" "$signal" "$vk_status" "$elapsed" >>"$table"
   [ "$vk_status" -eq 0 ] || fail "$moment, SIG$signal: exit code $vk_status, not 0"
   [ "$elapsed" -le "$limit_ms" ] || fail "$moment, SIG$signal: ended after $elapsed ms (limit $limit_ms)"
-  if [ -n "$box_process" ] && [ -e "/proc/$box_process" ]; then
-    fail "$moment, SIG$signal: the box's process $box_process is left ($(grep '^State' "/proc/$box_process/status"))"
-  fi
   vk_no_leftovers "$dir" "$(ls -A "$dir")"
   [ "$(ls -A "$work/tune")" = "$listing" ] || fail "$moment, SIG$signal: files changed"
   [ -z "$screen" ] || [ "$(vk_screen_size)" = "$screen" ] ||
@@ -90,16 +88,13 @@ for moment in start-up no-music-box bad-file-box question play shutdown; do
   for signal in "${signals[@]}"; do cell "$moment" "$signal"; done
 done
 
-# SIGKILL while the question is shown: the box's process must not stay on the screen.
+# SIGKILL while the question is shown: the question must not stay on the screen.
+no_question() { ! vk_box_ids "Velkor by Nubo"; }
 reach question
-box_process=$(pgrep -P "$vk_pid" | head -n 1)
-[ -n "$box_process" ] || fail "no child process draws the question"
 kill -KILL "$vk_pid"
 vk_wait_exit 5
-vk_wait_for 2 sh -c "! grep -qs '^State:[[:space:]]*[RSD]' /proc/$box_process/status" ||
-  fail "the box's process $box_process outlived the killed program"
-vk_wait_for 2 sh -c "! xwininfo -root -tree | grep -q '\"Velkor by Nubo\": ()'" || fail "the question stays on the screen"
-printf '%-13s %-4s box process gone, box gone\n' "question" "KILL" >>"$table"
+vk_wait_for 2 no_question || fail "the question stays on the screen"
+printf '%-13s %-4s box gone\n' "question" "KILL" >>"$table"
 
 skipped=""
 if [ "$(id -u)" -eq 0 ] && command -v Xorg >/dev/null; then

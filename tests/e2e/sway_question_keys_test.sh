@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The "Fullscreen?" question answered by keyboard alone on sway 1.7, through SDL's Wayland backend
-# where the desktop has no zenity: the question is then our own box on sway's Xwayland, and every
-# key of vk_question_key_cases gives its answer there as on X11 and Windows. The answer shows in
-# sway's tree: Yes a full-screen window, No a floating 800 x 600 one, Cancel none and exit 0.
-# (Where zenity is there, it asks the question with its own keys: tests/e2e/sway_test.sh.)
+# The "Fullscreen?" question answered by keyboard alone on sway 1.7 with no Xwayland and no zenity:
+# the question is the program's own Wayland window (SDL's Wayland backend), and every key of
+# vk_question_key_cases gives its answer there as on X11 and Windows. The answer shows in sway's
+# tree: Yes a full-screen window, No a floating 800 x 600 one, Cancel none and exit 0.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 vk_require_desktop sway
@@ -12,9 +11,9 @@ vk_require_desktop sway
 demo="$work/demo"
 mkdir -p "$demo"
 vk_make_tune "$demo/tune1_g.mp3" 20
-vk_start_sway 1920x1080
+vk_start_sway 1920x1080 --no-xwayland
 export SDL_VIDEODRIVER=wayland
-vk_zenity missing
+vk_zenity
 
 ended_or_windowed() { ! kill -0 "$vk_pid" 2>/dev/null || vk_sway_window_now; }
 
@@ -40,11 +39,13 @@ answer_taken() {
 
 while read -r keys expected; do
   vk_start_velkor "$demo"
+  vk_sway_box "Velkor by Nubo" >/dev/null
   # shellcheck disable=SC2046 # one word a key
-  xdotool key --window "$(vk_find_box "Velkor by Nubo")" --delay 60 $(tr _ ' ' <<<"$keys") 2>/dev/null
+  vk_sway_key $(tr _ ' ' <<<"$keys")
   answer_taken
   [ "$got" = "$expected" ] || fail "${keys//_/ }: $got, not $expected"
   vk_no_leftovers "$demo" tune1_g.mp3
   printf 'ok   %-22s %s\n' "${keys//_/ }" "$got"
 done < <(vk_question_key_cases)
+[ ! -s "$VK_ZENITY_LOG" ] || fail "zenity was asked: $(cat "$VK_ZENITY_LOG")"
 echo PASS

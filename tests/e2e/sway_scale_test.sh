@@ -18,8 +18,9 @@ export SDL_VIDEODRIVER=wayland
 # screenshot of its window in device pixels ($work/shot.rgb).
 at() {
   swaymsg output HEADLESS-1 scale "$1" >/dev/null
-  vk_zenity No
   WAYLAND_DEBUG=1 vk_start_velkor "$demo"
+  vk_sway_box "Velkor by Nubo" >/dev/null
+  vk_sway_key n
   vk_stamp started
   read -r x y _ <<<"$(vk_sway_window 800x600)"
   sleep 1.5

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The demo on sway 1.7 (wlroots), as a sway user meets it, through its Xwayland and through SDL's
-# own Wayland backend (SDL_VIDEODRIVER=wayland, where SDL asks through zenity, here a stand-in that
-# answers as told: stubs/zenity). No: sway shows a window only once it has content, so it must be
-# black from the start; it floats at 800 x 600 and plays the demo's frames. Yes: sway ignores
+# own Wayland backend (SDL_VIDEODRIVER=wayland); the question is the program's own box on either,
+# answered by the mouse on Xwayland and by the keyboard on Wayland, and never by zenity (a stand-in
+# on the PATH would tell: stubs/zenity). No: sway shows a window only once it has content, so it
+# must be black from the start; it floats at 800 x 600 and plays the demo's frames. Yes: sway ignores
 # Xwayland's emulated mode and Wayland has none, so the window gets the whole output and the
 # picture must fill its height, 4:3 and centred on black: smooth at 1920 x 1080, sharp 2 x 2 blocks
 # at 1600 x 1200. Cancel, Escape, the close request, the music's end and SIGTERM end with 0. On
-# Wayland also: a closed question, SIGTERM while it is open, an output too small for the mode (a
-# message, exit 1) and no zenity at all (the question is drawn on Xwayland).
+# Wayland also: a closed question, SIGTERM while it is open and an output too small for the mode (a
+# message, exit 1).
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 vk_require_desktop sway
@@ -19,11 +20,11 @@ length=30000
 vk_make_tune "$demo/tune1_g.mp3" 30
 vk_make_tune "$short/tune1_g.mp3" 3
 vk_start_sway 1920x1080
+vk_zenity
 
-# answer DIR REPLY: starts the demo in DIR and answers its question REPLY (Yes, No or Cancel on
-# either backend; on Wayland anything stubs/zenity understands).
+# answer DIR REPLY: starts the demo in DIR and answers its question REPLY: Yes, No or Cancel; on
+# Wayland also "closed" (a close request to the box) and "wait" (no answer yet).
 answer() {
-  if [ "$SDL_VIDEODRIVER" = wayland ]; then vk_zenity "$2"; fi
   vk_start_velkor "$1"
   started=$(vk_now_ns)
   if [ "$SDL_VIDEODRIVER" = x11 ]; then
@@ -31,7 +32,16 @@ answer() {
     case $2 in Yes) button=0 ;; No) button=1 ;; Cancel) button=2 ;; esac
     vk_box_click "$(vk_find_box "Velkor by Nubo")" "$button"
     started=$vk_clicked_ns
+    return
   fi
+  vk_sway_box "Velkor by Nubo" >/dev/null
+  started=$(vk_now_ns)
+  case $2 in
+    Yes) vk_sway_key y ;;
+    No) vk_sway_key n ;;
+    Cancel) vk_sway_key Escape ;;
+    closed) swaymsg "[pid=$vk_pid] kill" >/dev/null ;;
+  esac
 }
 
 # The frame a screenshot shows, counted from the answer (a busy machine may lag two seconds, and
@@ -51,8 +61,7 @@ ends_with() {
 }
 
 no_window() {
-  [ -z "$(swaymsg -t get_tree | jq --argjson pid "$vk_pid" '.. | objects | select(.pid? == $pid)')" ] ||
-    fail "$backend, $1: a window of the demo is in sway's tree"
+  if vk_sway_window_now >/dev/null; then fail "$backend, $1: a window of the demo is in sway's tree"; fi
 }
 
 for backend in x11 wayland; do
@@ -124,34 +133,24 @@ for backend in x11 wayland; do
   ends_with "No, the music's end" "$started"
 done
 
-# Wayland only: the question as SDL asks it, closed, and a signal while it waits for its answer.
-question=$(awk 'NR == 1' "$work/zenity.log")
-[[ "$question" == *"--title Velkor by Nubo --text Fullscreen? --extra-button Yes --extra-button No --extra-button Cancel"* ]] ||
-  fail "the question was asked as: $question"
+# Wayland only: the question closed, and a signal while it waits for its answer.
 answer "$demo" closed
 no_window "a closed question"
 ends_with "a closed question" "$started"
 answer "$demo" wait
-vk_wait_for 10 grep -q Fullscreen "$work/zenity.log" || fail "the question was not asked"
 kill -TERM "$vk_pid"
 ends_with "SIGTERM during the question" "$(vk_now_ns)"
 vk_no_leftovers "$demo" tune1_g.mp3
 
-# An output smaller than 800 x 600 has no such mode: full screen says so, on stderr and in a box
-# (SDL draws one without an owner on the X display where there is one), and ends with 1.
+# An output smaller than 800 x 600 has no such mode: full screen says so, on stderr and in a box,
+# and ends with 1.
 swaymsg output HEADLESS-1 resolution 640x480 >/dev/null
 answer "$demo" Yes
-box=$(vk_find_box velkor)
+vk_sway_box velkor >/dev/null
 refusal="full screen is not possible: the display offers no 800 x 600 mode in 32-bit colour"
 grep -qF "velkor: $refusal" "$work/stderr" || fail "the refusal is not on stderr"
-xdotool key --window "$box" Return 2>/dev/null
+vk_sway_key Return
 ends_with "Yes on a 640 x 480 output, OK to the refusal" "$(vk_now_ns)" 1
 swaymsg output HEADLESS-1 resolution 1920x1080 >/dev/null
-
-# Without zenity SDL cannot ask on Wayland; the question is drawn on Xwayland instead.
-answer "$demo" missing
-box=$(vk_find_box "Velkor by Nubo")
-xdotool key --window "$box" Escape 2>/dev/null
-ends_with "without zenity, Cancel in Xwayland's question" "$(vk_now_ns)"
-vk_no_leftovers "$demo" tune1_g.mp3
+[ ! -s "$VK_ZENITY_LOG" ] || fail "zenity was asked: $(cat "$VK_ZENITY_LOG")"
 echo PASS

@@ -1,28 +1,42 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash disable=SC2154 # $work, $tool, $vk_pid, fail and the rest are ../lib.sh's
 # The program's message boxes and window on an X display, found, answered and photographed as a
-# person would; and the stand-in zenity through which SDL asks its questions on Wayland. Sourced by
+# person would; and the stand-in zenity that tells whether SDL asked one on Wayland. Sourced by
 # ../lib.sh.
 #
+#   vk_is_box ID               whether window ID is a message box
 #   vk_box_ids [TITLE]         ids of the message boxes on the screen, if any (mapped or not), oldest first
 #   vk_shown_box_id [TITLE]    id of the first of them that is mapped
 #   vk_find_box [TITLE]        id of a shown message box (waits for it)
 #   vk_box_click ID INDEX      clicks button INDEX (0-based, left to right); $vk_clicked_ns just before
+#   vk_demo_windows            ids of the demo's visible windows (not its boxes), if any
 #   vk_find_window             id of the demo's visible window (waits for it)
 #   vk_screenshot ID FILE      raw RGB bytes of a window (ID "root": the whole screen)
 #   vk_expect_still_without_focus WINDOW CLASS COMMAND...   no frame is presented while another has the focus
-#   vk_zenity ANSWER           a stand-in zenity (stubs/zenity) answers SDL's questions on Wayland
+#   vk_zenity                  a stand-in zenity (stubs/zenity) logs what SDL would ask it on Wayland
 #   vk_question_key_cases      "KEYS ANSWER" lines: the question answered by keyboard (KEYS joined by _)
 
-# A message box is a window with a name and no window class (the demo's window has one); TITLE,
-# when given, must be its name.
+# A message box is a dialog to the window manager (ours), or a window with a name and no window
+# class (SDL's own box, where ours cannot be drawn); the demo's window is neither.
+vk_is_box() {
+  local properties
+  properties=$(xprop -id "$1" WM_CLASS _NET_WM_WINDOW_TYPE 2>/dev/null) || return 1
+  [[ $properties == *"WM_CLASS:  not found."* || $properties == *_NET_WM_WINDOW_TYPE_DIALOG* ]]
+}
+# TITLE, when given, must be the box's name.
 vk_box_ids() {
-  local title=${1:-}
-  xwininfo -root -tree | awk -v t="$title" '
-    match($0, /"[^"]*": \(\)/) {
-      name = substr($0, RSTART + 1, RLENGTH - 6)
+  local title=${1:-} id found=1
+  for id in $(xwininfo -root -tree | awk -v t="$title" '
+    match($0, /^ *0x[0-9a-f]+ "[^"]*": \(/) {
+      line = substr($0, RSTART, RLENGTH)
+      sub(/^ */, "", line)
+      name = substr(line, index(line, "\"") + 1)
+      name = substr(name, 1, length(name) - 4)
       if (t == "" || name == t) print $1
-    }' | grep .
+    }'); do
+    vk_is_box "$id" && { echo "$id"; found=0; }
+  done
+  return $found
 }
 # A box is listed as soon as it is made, before it is mapped (and drawn), so the one to wait for is
 # the first that is shown, not the first one seen.
@@ -55,9 +69,23 @@ vk_box_click() {
   xdotool mousemove $((x + ${at% *})) $((y + ${at#* })) click 1
 }
 
+vk_demo_windows() {
+  local id found=1
+  for id in $(xdotool search --onlyvisible --classname '^velkor$' 2>/dev/null); do
+    vk_is_box "$id" || { echo "$id"; found=0; }
+  done
+  return $found
+}
+vk_demo_window_of_pid() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$vk_pid" --name '^Velkor by Nubo$' 2>/dev/null); do
+    vk_is_box "$id" || { echo "$id"; return 0; }
+  done
+  return 1
+}
 vk_find_window() {
-  timeout 15 xdotool search --sync --onlyvisible --pid "$vk_pid" --name 'Velkor by Nubo' | awk 'NR == 1' | grep . ||
-    fail "the demo window did not appear"
+  vk_wait_for 15 vk_demo_window_of_pid >/dev/null || fail "the demo window did not appear"
+  vk_demo_window_of_pid
 }
 
 vk_screenshot() {
@@ -87,12 +115,10 @@ vk_expect_still_without_focus() {
   sleep 0.3
 }
 
-# ANSWER is what the stand-in does at every question from now on (stubs/zenity lists them); the
-# calls it got are in $VK_ZENITY_LOG.
+# From now on a call of zenity is logged in $VK_ZENITY_LOG, and fails as a missing zenity does.
 vk_zenity() {
-  export VK_ZENITY_ANSWER="$work/zenity.answer" VK_ZENITY_LOG="$work/zenity.log"
+  export VK_ZENITY_LOG="$work/zenity.log"
   case ":$PATH:" in *":$VELKOR_SOURCE/tests/e2e/stubs:"*) ;; *) export PATH="$VELKOR_SOURCE/tests/e2e/stubs:$PATH" ;; esac
-  echo "$1" >"$VK_ZENITY_ANSWER"
   : >"$VK_ZENITY_LOG"
 }
 

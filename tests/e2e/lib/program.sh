@@ -60,4 +60,7 @@ vk_no_leftovers() {
     if vk_box_ids "$title" >/dev/null 2>&1; then fail "a window \"$title\" is left on the screen"; fi
   done
   if [ -n "$(xdotool search --name 'Velkor by Nubo' 2>/dev/null)" ]; then fail "the demo's window is left"; fi
+  if [ -n "${SWAYSOCK:-}" ] && swaymsg -t get_tree | jq -e '[.. | objects | select(.name? == "Velkor by Nubo" or .name? == "velkor")] | length > 0' >/dev/null; then
+    fail "a window of the program is left in sway's tree"
+  fi
 }

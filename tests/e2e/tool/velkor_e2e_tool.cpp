@@ -17,6 +17,9 @@
 //                                "COMPARED_MS MISSED_MS PAUSES PAUSED_MS"
 //   lit RGB WIDTH X Y W H        the number of pixels that are not black in that rectangle of a raw
 //                                RGB picture WIDTH pixels wide
+//   text-ink RGB WIDTH X Y W H   "LEFT TOP RIGHT BOTTOM" (exclusive): where the light grey text of a
+//                                message box lies in that rectangle of a raw RGB screenshot (grey
+//                                pixels from 0x90 up, short of white, which only the icon's mark is)
 //   facts                        "FRAMES_PER_SECOND MUSIC_RATE BUFFER_MS": the demo's frame rate,
 //                                the music's sample rate and the player's device buffer in whole
 //                                milliseconds (rounded up), for the scripts to count with
@@ -301,6 +304,27 @@ int Lit(const std::string& Name, int64_t Width, int64_t X, int64_t Y, int64_t W,
   return 0;
 }
 
+int TextInk(const std::string& Name, int64_t Width, int64_t X, int64_t Y, int64_t W, int64_t H) {
+  TPicture Picture;
+  std::string Error;
+  if (!ReadPicture(Name, Width, Picture, Error)) return Failed(Error);
+  if (!Inside(Picture, X, Y, W, H)) return Failed("the rectangle is not inside " + Name);
+  int64_t Left = X + W, Top = Y + H, Right = X, Bottom = Y;
+  for (int64_t Row = Y; Row < Y + H; ++Row)
+    for (int64_t Column = X; Column < X + W; ++Column) {
+      const uint8_t* Pixel = Picture.At(Column, Row);
+      const auto [Low, High] = std::minmax({Pixel[0], Pixel[1], Pixel[2]});
+      if (High - Low > 8 || Low < 0x90 || Low >= 0xF8) continue;
+      Left = std::min(Left, Column);
+      Top = std::min(Top, Row);
+      Right = std::max(Right, Column + 1);
+      Bottom = std::max(Bottom, Row + 1);
+    }
+  if (Right <= Left) return Failed("no text in that rectangle of " + Name);
+  std::printf("%" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 "\n", Left, Top, Right, Bottom);
+  return 0;
+}
+
 int Unscale(const std::string& Name, int64_t Width, int64_t X, int64_t Y, int64_t N, const std::string& Out) {
   TPicture Picture;
   std::string Error;
@@ -476,7 +500,7 @@ int Usage() {
       "usage: velkor-e2e-tool hash FILE | box-button RGB WIDTH INDEX | random-bytes SEED COUNT | id3-tag |\n"
       "       decode MP3 | compare-audio REFERENCE RECORDING MAX_MISSED_MS [MAX_PAUSED_MS] |\n"
       "       psnr A B FRAME_BYTES | correlate A B MAX_LAG |\n"
-      "       lit RGB WIDTH X Y W H | unscale RGB WIDTH X Y N OUT | facts |\n"
+      "       lit RGB WIDTH X Y W H | text-ink RGB WIDTH X Y W H | unscale RGB WIDTH X Y N OUT | facts |\n"
       "       sharp RGB WIDTH X Y W H FROM TO TOLERANCE\n",
       stderr);
   return ExitUsage;
@@ -508,6 +532,9 @@ int main(int argc, char** argv) {
   if (Is("lit", 6) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B) && ParseNumber(argv[5], C) &&
       ParseNumber(argv[6], D) && ParseNumber(argv[7], E))
     return Lit(Arguments[1], A, B, C, D, E);
+  if (Is("text-ink", 6) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B) && ParseNumber(argv[5], C) &&
+      ParseNumber(argv[6], D) && ParseNumber(argv[7], E))
+    return TextInk(Arguments[1], A, B, C, D, E);
   if (Is("unscale", 6) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B) && ParseNumber(argv[5], C) &&
       ParseNumber(argv[6], D))
     return Unscale(Arguments[1], A, B, C, D, Arguments[6]);
