@@ -68,8 +68,7 @@ double XftDpiOf(std::string_view Resources) {
   XrmValue Value{};
   double Dpi = 0;
   // As every X client reads it: "Xft.dpi", or a pattern that matches it ("*dpi").
-  if (X.RmGetResource(Database, "Xft.dpi", "Xft.Dpi", &Type, &Value) && Value.addr)
-    Dpi = PositiveNumber(Value.addr);
+  if (X.RmGetResource(Database, "Xft.dpi", "Xft.Dpi", &Type, &Value) && Value.addr) Dpi = PositiveNumber(Value.addr);
   X.RmDestroyDatabase(Database);
   return Dpi;
 }

@@ -35,4 +35,3 @@ TEST(WindowScale, TheClientIsThePictureInTheDesktopsUnitsWhereItFits) {
   for (const TCase& C : Cases)
     EXPECT_EQ(ScaledSize(Picture, WindowScaleFor(C.Asked, C.Desktop, Picture, C.Usable)), C.Client) << C.Name;
 }
-
