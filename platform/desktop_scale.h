@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "raster/display_surface.h"
 
@@ -17,10 +16,6 @@ double DesktopScale(int32_t Display);
 // The usable area of that monitor (the screen less the desktop's panels), in device pixels; 0 x 0
 // when it cannot be read.
 TSize UsableArea(int32_t Display);
-
-// Xft.dpi's value in X resources as the root window's RESOURCE_MANAGER holds them ("name:\tvalue"
-// lines; the last line naming it counts); 0 where it is absent or not a positive number.
-double XftDpiOf(std::string_view Resources);
 
 // Picture's size in device pixels at Scale, rounded to the nearest.
 TSize ScaledSize(TSize Picture, double Scale);

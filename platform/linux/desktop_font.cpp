@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "platform/linux/desktop_font.h"
 
-#include <SDL.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <cmath>
+
+#include "platform/linux/runtime_library.h"
 
 namespace {
 
@@ -33,35 +34,28 @@ struct TLibraries {
   std::string Missing;  // why they cannot be used; empty when they can
 };
 
-template <class TFunction>
-void Find(void* Library, const char* Name, TFunction& Function, std::string& Missing) {
-  Function = Library ? reinterpret_cast<TFunction>(SDL_LoadFunction(Library, Name)) : nullptr;
-  if (!Function && Missing.empty()) Missing = SDL_GetError();
-}
-
 TLibraries LoadLibraries() {
   TLibraries L;
-  void* Fc = SDL_LoadObject("libfontconfig.so.1");
-  if (!Fc) L.Missing = SDL_GetError();
-  Find(Fc, "FcNameParse", L.NameParse, L.Missing);
-  Find(Fc, "FcPatternAddDouble", L.PatternAddDouble, L.Missing);
-  Find(Fc, "FcConfigSubstitute", L.ConfigSubstitute, L.Missing);
-  Find(Fc, "FcDefaultSubstitute", L.DefaultSubstitute, L.Missing);
-  Find(Fc, "FcFontMatch", L.FontMatch, L.Missing);
-  Find(Fc, "FcPatternGetString", L.PatternGetString, L.Missing);
-  Find(Fc, "FcPatternGetInteger", L.PatternGetInteger, L.Missing);
-  Find(Fc, "FcPatternDestroy", L.PatternDestroy, L.Missing);
-  void* Ft = SDL_LoadObject("libfreetype.so.6");
-  if (!Ft && L.Missing.empty()) L.Missing = SDL_GetError();
-  Find(Ft, "FT_Init_FreeType", L.InitFreeType, L.Missing);
-  Find(Ft, "FT_Done_FreeType", L.DoneFreeType, L.Missing);
-  Find(Ft, "FT_New_Face", L.NewFace, L.Missing);
-  Find(Ft, "FT_Done_Face", L.DoneFace, L.Missing);
-  Find(Ft, "FT_Set_Pixel_Sizes", L.SetPixelSizes, L.Missing);
-  Find(Ft, "FT_Get_Char_Index", L.GetCharIndex, L.Missing);
-  Find(Ft, "FT_Load_Glyph", L.LoadGlyph, L.Missing);
-  Find(Ft, "FT_Render_Glyph", L.RenderGlyph, L.Missing);
-  Find(Ft, "FT_Get_Kerning", L.GetKerning, L.Missing);
+  TRuntimeLibrary Fc("libfontconfig.so.1");
+  Fc.Find("FcNameParse", L.NameParse);
+  Fc.Find("FcPatternAddDouble", L.PatternAddDouble);
+  Fc.Find("FcConfigSubstitute", L.ConfigSubstitute);
+  Fc.Find("FcDefaultSubstitute", L.DefaultSubstitute);
+  Fc.Find("FcFontMatch", L.FontMatch);
+  Fc.Find("FcPatternGetString", L.PatternGetString);
+  Fc.Find("FcPatternGetInteger", L.PatternGetInteger);
+  Fc.Find("FcPatternDestroy", L.PatternDestroy);
+  TRuntimeLibrary Ft("libfreetype.so.6");
+  Ft.Find("FT_Init_FreeType", L.InitFreeType);
+  Ft.Find("FT_Done_FreeType", L.DoneFreeType);
+  Ft.Find("FT_New_Face", L.NewFace);
+  Ft.Find("FT_Done_Face", L.DoneFace);
+  Ft.Find("FT_Set_Pixel_Sizes", L.SetPixelSizes);
+  Ft.Find("FT_Get_Char_Index", L.GetCharIndex);
+  Ft.Find("FT_Load_Glyph", L.LoadGlyph);
+  Ft.Find("FT_Render_Glyph", L.RenderGlyph);
+  Ft.Find("FT_Get_Kerning", L.GetKerning);
+  L.Missing = !Fc.Missing().empty() ? Fc.Missing() : Ft.Missing();
   return L;
 }
 
