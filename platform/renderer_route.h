@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/refresh_book.h"
 #include "raster/display_surface.h"
 
 struct SDL_Renderer;
@@ -18,6 +19,10 @@ class TScreenRoute {
   virtual void FillColor(uint32_t Color) = 0;
   // BltFast onto a Mode-sized screen: Source's rectangle R at (X, Y).
   virtual void BltFast(TSize Mode, int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) = 0;
+  // The next BltFast is shown no earlier than the performance counter's Counter.
+  virtual void ShowNextAt(int64_t Counter) = 0;
+  // What the window system said of the frames shown so far (frame_callbacks.h).
+  virtual TRefreshCounts Counts() const = 0;
 };
 
 std::unique_ptr<TScreenRoute> RendererRoute(SDL_Renderer* Renderer);

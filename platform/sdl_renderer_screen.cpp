@@ -7,7 +7,8 @@
 
 #include "platform/sdl_frame_format.h"
 
-TRendererScreen::TRendererScreen(SDL_Renderer* Renderer) : Renderer_(Renderer) {
+TRendererScreen::TRendererScreen(SDL_Renderer* Renderer)
+    : Renderer_(Renderer), Callbacks_(MakeFrameCallbacks(SDL_RenderGetWindow(Renderer))) {
   if (IsHardwareRenderer(Renderer_)) Gpu_ = std::make_unique<TGpuScreen>(Renderer_);
 }
 
@@ -42,12 +43,15 @@ bool TRendererScreen::Prepare(TSize Mode, TSize Output) {
 }
 
 void TRendererScreen::BltFast(TSize Mode, int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) {
+  const int64_t ShowAt = ShowAt_;
+  ShowAt_ = 0;
+  if (Callbacks_) Callbacks_->Collect(Book_);
   int Width = 0, Height = 0;
   if (SDL_GetRendererOutputSize(Renderer_, &Width, &Height) != 0) return;
   const TSize Output{Width, Height};
   const bool WholeFrame = X == 0 && Y == 0 && R == TRect{0, 0, Mode.Width, Mode.Height} && Source.Width == Mode.Width &&
                           Source.Height == Mode.Height;
-  if (Gpu_ && WholeFrame && Output != Mode && Gpu_->Present(Source, Mode)) return;
+  if (Gpu_ && WholeFrame && Output != Mode && Gpu_->Present(Source, Mode, ShowAt, Callbacks_.get())) return;
   if (!Prepare(Mode, Output)) return;
   if (Scaler_) {
     if (!WholeFrame) return;
@@ -66,5 +70,5 @@ void TRendererScreen::BltFast(TSize Mode, int32_t X, int32_t Y, const TSurfaceVi
   const SDL_Rect Destination{D.Left, D.Top, D.Right - D.Left, D.Bottom - D.Top};
   SDL_SetRenderDrawColor(Renderer_, 0, 0, 0, 255);
   if (SDL_RenderClear(Renderer_) == 0 && SDL_RenderCopy(Renderer_, Picture_, nullptr, &Destination) == 0)
-    SDL_RenderPresent(Renderer_);
+    PresentAt(Renderer_, ShowAt, Callbacks_.get());
 }

@@ -6,7 +6,8 @@
 // (TPictureScaler) into a texture of the picture's size, which the renderer copies one to one;
 // the rest of the output is black. Where the renderer draws on a GPU, the GPU scales instead
 // (TGpuScreen). Nothing is allocated per frame. A part of a frame is shown only where the output
-// is the mode's size (every frame the program shows on a larger one is whole).
+// is the mode's size (every frame the program shows on a larger one is whole). Each frame asks for
+// the compositor's frame callback, which tells which refresh showed it (frame_callbacks.h).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <optional>
 
 #include "frame/picture_scaler.h"
+#include "platform/frame_callbacks.h"
 #include "platform/renderer_route.h"
 #include "platform/sdl_gpu_screen.h"
 #include "raster/display_surface.h"
@@ -30,6 +32,8 @@ class TRendererScreen final : public TScreenRoute {
 
   void FillColor(uint32_t Color) override;
   void BltFast(TSize Mode, int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) override;
+  void ShowNextAt(int64_t Counter) override { ShowAt_ = Counter; }
+  TRefreshCounts Counts() const override { return Book_.Counts(); }
 
  private:
   bool Prepare(TSize Mode, TSize Output);
@@ -40,4 +44,7 @@ class TRendererScreen final : public TScreenRoute {
   TSize Mode_{}, Output_{};
   TPictureFit Fit_;
   std::optional<TPictureScaler> Scaler_;  // where the picture is scaled
+  int64_t ShowAt_ = 0;
+  std::unique_ptr<TFrameCallbacks> Callbacks_;  // where the window system gives them
+  TRefreshBook Book_;
 };

@@ -20,6 +20,15 @@
 //   text-ink RGB WIDTH X Y W H   "LEFT TOP RIGHT BOTTOM" (exclusive): where the light grey text of a
 //                                message box lies in that rectangle of a raw RGB screenshot (grey
 //                                pixels from 0x90 up, short of white, which only the icon's mark is)
+//   cadence RGB TIMES FROM TO    how a recording of every refresh shows the demo: RGB holds its
+//                                pictures (800 x 600 raw RGB, one after another), TIMES each one's
+//                                time in seconds (a line each); each picture is found among frames
+//                                FROM..TO, the countdown's corner left out, and the frames shown are
+//                                counted against a perfect presenter on the same refresh times (the
+//                                frame due at each, at the best of 200 phases); prints "REFRESHES
+//                                SECONDS UNMATCHED REPEATS SKIPS PERFECT_REPEATS PERFECT_SKIPS
+//                                EXTRA_PER_SECOND FIRST_FRAME LAST_FRAME" (pictures before the first
+//                                matched one are not counted)
 //   facts                        "FRAMES_PER_SECOND MUSIC_RATE BUFFER_MS": the demo's frame rate,
 //                                the music's sample rate and the player's device buffer in whole
 //                                milliseconds (rounded up), for the scripts to count with
@@ -48,6 +57,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <span>
 #include <string>
@@ -367,18 +377,20 @@ std::vector<TSample> Sampling(int64_t Size, int64_t Length, int64_t Prescale) {
   return Samples;
 }
 
+// The countdown: "#0:00.0" from (2, 12) in glyphs 10 x 15, with room to spare; it follows the real
+// player, so screenshots and recordings are matched without it.
+constexpr int64_t CountdownWidth = 128, CountdownHeight = 40;
+
 // The largest difference between the box of Shot and Frame scaled into it, over every channel;
 // stops early once it passes Limit.
 double SharpDifference(const TPicture& Shot, int64_t X, int64_t Y, const std::vector<TSample>& Columns,
                        const std::vector<TSample>& Rows, const TSurfaceView& Frame, double Limit) {
-  // The countdown: "#0:00.0" from (2, 12) in glyphs 10 x 15, with room to spare.
-  constexpr int64_t CornerWidth = 128, CornerHeight = 40;
   double Worst = 0;
   for (size_t Row = 0; Row < Rows.size() && Worst <= Limit; ++Row) {
     const TSample& V = Rows[Row];
     for (size_t Column = 0; Column < Columns.size(); ++Column) {
       const TSample& H = Columns[Column];
-      if (H.Second < CornerWidth && V.Second < CornerHeight) continue;
+      if (H.Second < CountdownWidth && V.Second < CountdownHeight) continue;
       const uint32_t Corners[4] = {
           Frame.Row(static_cast<int32_t>(V.First))[H.First], Frame.Row(static_cast<int32_t>(V.First))[H.Second],
           Frame.Row(static_cast<int32_t>(V.Second))[H.First], Frame.Row(static_cast<int32_t>(V.Second))[H.Second]};
@@ -432,6 +444,87 @@ int Sharp(const std::string& Name, int64_t Width, const std::array<int64_t, 4>& 
                   " scaled by the sharp rule is within " + std::to_string(Tolerance) +
                   " of the picture (the nearest, frame " + std::to_string(Best) + ", is off by " +
                   std::to_string(BestWorst) + ")");
+  return 0;
+}
+
+uint64_t HashWithoutCountdown(const uint8_t* Rgb) {
+  std::vector<uint8_t> Bytes(Rgb, Rgb + static_cast<ptrdiff_t>(ViewWidth) * ViewHeight * 3);
+  for (int64_t Row = 0; Row < CountdownHeight; ++Row)
+    std::fill_n(Bytes.begin() + Row * ViewWidth * 3, CountdownWidth * 3, uint8_t{0});
+  return Fnv1a(Bytes);
+}
+
+// Repeats (a refresh showing the frame before it showed) and skips (frames never shown between two
+// refreshes) of a run of frame numbers.
+std::pair<int64_t, int64_t> RepeatsAndSkips(const std::vector<int64_t>& Frames) {
+  int64_t Repeats = 0, Skips = 0;
+  for (size_t I = 1; I < Frames.size(); ++I) {
+    const int64_t Step = Frames[I] - Frames[I - 1];
+    if (Step == 0) ++Repeats;
+    if (Step > 1) Skips += Step - 1;
+  }
+  return {Repeats, Skips};
+}
+
+int Cadence(const std::string& Name, const std::string& TimesName, int64_t From, int64_t To) {
+  TBytes Pictures;
+  if (!ReadFile(Name, Pictures)) return Failed("cannot read " + Name);
+  const size_t PictureBytes = static_cast<size_t>(ViewWidth) * ViewHeight * 3;
+  std::ifstream TimesFile(TimesName);
+  std::vector<double> Times;
+  for (double Time = 0; TimesFile >> Time;) Times.push_back(Time);
+  if (Pictures.size() % PictureBytes != 0 || Pictures.size() / PictureBytes != Times.size() || Times.size() < 2)
+    return Failed(Name + " does not hold one 800 x 600 picture for each of the times in " + TimesName);
+  std::map<uint64_t, int64_t> FrameOf;
+  TMemorySurface BackBuffer(ViewWidth, ViewHeight);
+  std::vector<uint8_t> Rgb(PictureBytes);
+  for (int64_t Frame = 1; Frame <= To; ++Frame) {
+    RenderFrame(BackBuffer, nullptr);
+    if (Frame < From) continue;
+    const TSurfaceView View = BackBuffer.View();
+    for (int32_t Row = 0; Row < ViewHeight; ++Row)
+      for (int32_t Column = 0; Column < ViewWidth; ++Column) {
+        const uint32_t Pixel = View.Row(Row)[Column];
+        uint8_t* At = Rgb.data() + (static_cast<size_t>(Row) * ViewWidth + static_cast<size_t>(Column)) * 3;
+        At[0] = static_cast<uint8_t>(Pixel >> 16);
+        At[1] = static_cast<uint8_t>(Pixel >> 8);
+        At[2] = static_cast<uint8_t>(Pixel);
+      }
+    FrameOf.emplace(HashWithoutCountdown(Rgb.data()), Frame);
+  }
+  std::vector<int64_t> Shown;
+  std::vector<double> ShownAt;
+  int64_t Unmatched = 0;
+  for (size_t I = 0; I < Times.size(); ++I) {
+    const auto Found = FrameOf.find(HashWithoutCountdown(Pictures.data() + I * PictureBytes));
+    if (Found == FrameOf.end()) {
+      if (!Shown.empty()) ++Unmatched;
+      continue;
+    }
+    Shown.push_back(Found->second);
+    ShownAt.push_back(Times[I]);
+  }
+  if (Shown.size() < 2) return Failed("fewer than two pictures of " + Name + " are frames of the demo");
+  if (std::getenv("VK_CADENCE_DUMP"))
+    for (size_t I = 0; I < Shown.size(); ++I) std::fprintf(stderr, "%.4f %lld\n", ShownAt[I], (long long)Shown[I]);
+  const auto [Repeats, Skips] = RepeatsAndSkips(Shown);
+  // The perfect presenter shows at each refresh the frame due then, at some phase of the frames'
+  // schedule against the refreshes: the phase that gives it the fewest events is its own.
+  int64_t PerfectRepeats = 0, PerfectSkips = 0, PerfectEvents = INT64_MAX;
+  for (int Phase = 0; Phase < 200; ++Phase) {
+    std::vector<int64_t> Due;
+    for (const double Time : ShownAt)
+      Due.push_back(static_cast<int64_t>(std::floor(Time * FramesPerSecond + Phase / 200.0)));
+    const auto [R, S] = RepeatsAndSkips(Due);
+    if (R + S >= PerfectEvents) continue;
+    PerfectRepeats = R;
+    PerfectSkips = S;
+    PerfectEvents = R + S;
+  }
+  const double Seconds = ShownAt.back() - ShownAt.front();
+  std::printf("%zu %.2f %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 " %.3f %" PRId64 " %" PRId64 "\n",
+              Shown.size(), Seconds, Unmatched, Repeats, Skips, PerfectRepeats, PerfectSkips,
+              static_cast<double>(Repeats + Skips - PerfectEvents) / Seconds, Shown.front(), Shown.back());
   return 0;
 }
 
@@ -499,7 +592,7 @@ int Usage() {
   std::fputs(
       "usage: velkor-e2e-tool hash FILE | box-button RGB WIDTH INDEX | random-bytes SEED COUNT | id3-tag |\n"
       "       decode MP3 | compare-audio REFERENCE RECORDING MAX_MISSED_MS [MAX_PAUSED_MS] |\n"
-      "       psnr A B FRAME_BYTES | correlate A B MAX_LAG |\n"
+      "       psnr A B FRAME_BYTES | correlate A B MAX_LAG | cadence RGB TIMES FROM TO |\n"
       "       lit RGB WIDTH X Y W H | text-ink RGB WIDTH X Y W H | unscale RGB WIDTH X Y N OUT | facts |\n"
       "       sharp RGB WIDTH X Y W H FROM TO TOLERANCE\n",
       stderr);
@@ -532,6 +625,8 @@ int main(int argc, char** argv) {
   if (Is("lit", 6) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B) && ParseNumber(argv[5], C) &&
       ParseNumber(argv[6], D) && ParseNumber(argv[7], E))
     return Lit(Arguments[1], A, B, C, D, E);
+  if (Is("cadence", 4) && ParseNumber(argv[4], A) && ParseNumber(argv[5], B))
+    return Cadence(Arguments[1], Arguments[2], A, B);
   if (Is("text-ink", 6) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B) && ParseNumber(argv[5], C) &&
       ParseNumber(argv[6], D) && ParseNumber(argv[7], E))
     return TextInk(Arguments[1], A, B, C, D, E);

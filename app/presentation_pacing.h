@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// When a finished frame goes to a screen that the window system samples at each of its refreshes
+// (TPrimarySurface::Sampled: a Wayland compositor): a fixed time after the frame was due, so that
+// which refresh shows it follows from the schedule alone, never from how long the frame took to
+// draw or the clock to wake (handed over as soon as it is drawn, a frame due close to the
+// compositor's moment falls before or after it by chance, and the picture stutters there); and not
+// at all once its successor is due, which is newer. A frame drawn after its moment goes at once,
+// late. Where copies are shown as they are made (X11, Windows), frames go as they always did.
+#pragma once
+
+#include <cstdint>
+
+#include "app/frame_schedule.h"
+
+// After the frame was due: more than waking for it and drawing it take, so that nearly every frame
+// is handed over at its moment, and well under a frame's time, so that the clock is not held up.
+constexpr int64_t PresentationDelayMicroseconds = 8000;
+
+struct TPacing {
+  bool Present = true;
+  int64_t At = 0;     // the counter reading at which it is handed over
+  bool Late = false;  // drawn after that moment
+};
+
+// How long after its deadline a frame is in the middle of its time on the screen: drawn, handed
+// over (at once where copies are shown as they are made; PresentationDelay later, then at the
+// compositor's next refresh, half a refresh on average, where the screen is sampled), and then
+// shown for a frame's time. The frame clock starts the schedule this much before the music is
+// heard, so that each frame is on the screen around the moment of its music.
+constexpr int64_t DrawingMicroseconds = 3500;
+constexpr int64_t HandOverToMiddleMicroseconds(bool Sampled) {
+  const int64_t HalfFrame = 1'000'000 / FramesPerSecond / 2;
+  return Sampled ? 2 * HalfFrame : HalfFrame;
+}
+constexpr int64_t LeadMicroseconds(bool Sampled) {
+  return (Sampled ? PresentationDelayMicroseconds : DrawingMicroseconds) + HandOverToMiddleMicroseconds(Sampled);
+}
+
+constexpr TPacing PaceFrame(const TFrameDeadlines& Due, int64_t Now, int64_t Frequency) {
+  const int64_t At = Due.This + PresentationDelayMicroseconds * Frequency / 1'000'000;
+  return TPacing{Now <= Due.Next, At, Now > At};
+}
