@@ -2,6 +2,7 @@
 #include "app/automagic2.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "app/frame_schedule.h"
@@ -13,9 +14,14 @@ std::unique_ptr<Tautomagic2> FrameClock;
 namespace {
 
 // How long the schedule waits for the music to be heard (a sound server that was idle has been
-// seen to take 1.7 s), and how far one second's base may move to follow it.
+// seen to take 1.7 s); and how it follows the music's clock: not within a few milliseconds of it
+// (every move shifts the frames against the display's refreshes, and near a refresh one frame is
+// then shown twice and its neighbour never), else by a quarter of a millisecond a second, more than
+// a device's own clock runs apart (200 parts in a million seen: 0.2 ms a second), or by an eighth
+// of the way a second where the sound has fallen far behind (a device that stalled).
 constexpr int64_t MusicWaitSeconds = 5;
-constexpr int64_t RebaseStepMicroseconds = 2000;
+constexpr int64_t RebaseStepMicroseconds = 250;
+constexpr int64_t RebaseSlackMicroseconds = 4000;
 
 class TPerformanceClock {
  public:
@@ -39,7 +45,10 @@ class TPerformanceClock {
     const std::optional<int64_t> Heard = MusicStart_();
     if (!Heard) return Base;
     const int64_t Step = RebaseStepMicroseconds * Frequency() / 1'000'000;
-    return Base + std::clamp(*Heard - Lead_ + Seconds_ * Frequency() - Base, -Step, Step);
+    const int64_t Apart = *Heard - Lead_ + Seconds_ * Frequency() - Base;
+    if (std::abs(Apart) <= RebaseSlackMicroseconds * Frequency() / 1'000'000) return Base;
+    const int64_t Limit = std::max(Step, std::abs(Apart) / 8);
+    return Base + std::clamp(Apart, -Limit, Limit);
   }
 
  private:

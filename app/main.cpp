@@ -52,7 +52,9 @@ void RunMessageLoop() {
       Form1->Close();
       break;
     }
-    if (!WaitMessage(Message, 100)) continue;
+    const bool Got = WaitMessage(Message, Form1->WaitMs(100));
+    Form1->ShowDue();
+    if (!Got) continue;
     try {
       Dispatch(Message);
     } catch (const std::exception& Failure) {

@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: MIT
 // When a finished frame goes to a screen that the window system samples at each of its refreshes
-// (TPrimarySurface::Sampled: a Wayland compositor): a fixed time after the frame was due, so that
-// which refresh shows it follows from the schedule alone, never from how long the frame took to
-// draw or the clock to wake (handed over as soon as it is drawn, a frame due close to the
-// compositor's moment falls before or after it by chance, and the picture stutters there); and not
-// at all once its successor is due, which is newer. A frame drawn after its moment goes at once,
-// late. Where copies are shown as they are made (X11, Windows), frames go as they always did.
+// (TPrimarySurface::Sampled: a Wayland compositor). Which refresh shows a frame follows from the
+// schedule alone: the first that comes PresentationDelay or more after the frame was due, never
+// how long the frame took to draw or the clock to wake (handed over as soon as it is drawn, a frame
+// due close to the compositor's moment falls before or after it by chance, and the picture
+// stutters there). Where the refreshes' times are known (the compositor's frame callbacks), the
+// frame is handed over in the middle of the first interval between refreshes that starts half an
+// interval or less before that moment, as far as can be from the compositor's moment, which comes
+// late on a busy machine; elsewhere PresentationDelay after it was due. And not at all once its successor is due, which
+// is newer. A frame drawn after its moment goes at once, late. Where copies are shown as they are made (X11, Windows),
+// frames go as they always did.
 #pragma once
 
 #include <cstdint>
 
 #include "app/frame_schedule.h"
+#include "platform/refresh_grid.h"
 
 // After the frame was due: more than waking for it and drawing it take, so that nearly every frame
 // is handed over at its moment, and well under a frame's time, so that the clock is not held up.
@@ -36,7 +41,14 @@ constexpr int64_t LeadMicroseconds(bool Sampled) {
   return (Sampled ? PresentationDelayMicroseconds : DrawingMicroseconds) + HandOverToMiddleMicroseconds(Sampled);
 }
 
-constexpr TPacing PaceFrame(const TFrameDeadlines& Due, int64_t Now, int64_t Frequency) {
-  const int64_t At = Due.This + PresentationDelayMicroseconds * Frequency / 1'000'000;
+constexpr TPacing PaceFrame(const TFrameDeadlines& Due, int64_t Now, int64_t Frequency, const TRefreshGrid& Grid = {}) {
+  int64_t At = Due.This + PresentationDelayMicroseconds * Frequency / 1'000'000;
+  if (Grid.Known && Grid.Period > 0) {
+    // The middle of the first interval between refreshes that begins no earlier than half an
+    // interval before that moment: never before the frame is drawn, at most an interval later.
+    const int64_t Since = At + Grid.Period / 2 - Grid.Last;
+    const int64_t Refreshes = Since >= 0 ? (Since + Grid.Period - 1) / Grid.Period : -(-Since / Grid.Period);
+    At = Grid.Last + Refreshes * Grid.Period - Grid.Period / 2;
+  }
   return TPacing{Now <= Due.Next, At, Now > At};
 }

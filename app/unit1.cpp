@@ -2,14 +2,15 @@
 #include "app/unit1.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "app/automagic2.h"
 #include "app/presentation.h"
 #include "app/presentation_pacing.h"
-#include "app/timing_report.h"
 #include "app/start_question.h"
+#include "app/timing_report.h"
 #include "app/window_scale.h"
 #include "frame/frame_cycle.h"
 #include "frame/frame_timing.h"
@@ -112,7 +113,8 @@ void TForm1::WMUser() {
   int64_t HandedOver = PerformanceCounter();
   const bool Sampled = Shown_ && FrameClock && PrimarySurface->Sampled();
   if (Sampled) {
-    const TPacing Pacing = PaceFrame(FrameClock->Deadlines(), HandedOver, PerformanceFrequency());
+    const TPacing Pacing =
+        PaceFrame(FrameClock->Deadlines(), HandedOver, PerformanceFrequency(), PrimarySurface->RefreshGrid());
     if (!Pacing.Present) {
       ++Tally_.Withheld;
       return;
@@ -129,11 +131,24 @@ void TForm1::WMUser() {
   if (!ReportTiming_) return;
   // The frame's middle on the screen against its music's moment (the frame drawn is FrameCount - 1).
   const int64_t Middle = HandedOver + HandOverToMiddleMicroseconds(Sampled) * PerformanceFrequency() / 1'000'000;
-  Tally_.SoundLateSumMs += static_cast<double>(FrameStartMs(FrameCount - 1)) - MediaPlayer1.HeardMsAt(Middle);
+  const double Heard = MediaPlayer1.HeardMsAt(Middle);
+  if (std::isnan(Heard)) return;
+  Tally_.SoundLateSumMs += static_cast<double>(FrameStartMs(FrameCount - 1)) - Heard;
   ++Tally_.SoundSamples;
 }
 
 void TForm1::FormPaint() { Present(); }
+
+void TForm1::ShowDue() {
+  if (PrimarySurface) PrimarySurface->ShowDue(PerformanceCounter());
+}
+
+int TForm1::WaitMs(int Longest) const {
+  const std::optional<int64_t> Next = PrimarySurface ? PrimarySurface->NextShow() : std::nullopt;
+  if (!Next) return Longest;
+  const int64_t Left = (*Next - PerformanceCounter()) * 1000 / PerformanceFrequency();
+  return static_cast<int>(std::clamp<int64_t>(Left, 0, Longest));
+}
 
 bool TForm1::Present() {
   if (!Shown_) return false;

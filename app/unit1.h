@@ -45,6 +45,11 @@ class TForm1 {
   // The window on another monitor: it takes that monitor's scale (when its scale is the desktop's).
   void MonitorChanged();
 
+  // The message loop's part in presenting: a frame waiting for its moment is handed over once the
+  // counter has come there; WaitMs is how long the loop may wait for messages meanwhile.
+  void ShowDue();
+  int WaitMs(int Longest) const;
+
   // Runs FormClose once and ends the message loop.
   void Close();
   bool Closed() const { return Closed_; }

@@ -2,6 +2,7 @@
 #include "platform/device_timeline.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 #include "platform/heard_frames.h"
@@ -11,7 +12,12 @@ TDeviceTimeline::TDeviceTimeline(int64_t QueueFrames, int64_t Frequency, int32_t
 
 void TDeviceTimeline::Request(int64_t Counter, int64_t HandedBefore) {
   const int64_t Start = Counter - FramesToTicks(HandedBefore - Queue_, Rate_, Frequency_);
-  if (Count_ == 0) Origin_ = Start;
+  if (Count_ > 0 && std::abs(Start - FirstHeard()) > JumpMs * Frequency_ / 1000) Count_ = Next_ = 0;
+  if (Count_ == 0) {
+    Origin_ = Start;
+    FirstRequest_ = Counter;
+  }
+  LastRequest_ = Counter;
   Starts_[static_cast<size_t>(Next_)] = Start - Origin_;
   Next_ = (Next_ + 1) % Window;
   Count_ = std::min(Count_ + 1, Window);

@@ -5,19 +5,31 @@
 #include <cmath>
 #include <numeric>
 
-void TRefreshBook::Done(uint32_t Milliseconds) {
-  ++Callbacks_;
-  if (Any_ && Milliseconds == Last_) return;  // another of that refresh's
-  if (Any_) Gaps_.push_back(Milliseconds - Last_);
-  Any_ = true;
-  Last_ = Milliseconds;
+void TRefreshBook::CloseRefresh() {
+  if (Any_ && !LastNew_) ++AgainOnly_;
+}
+
+void TRefreshBook::Done(uint32_t Milliseconds, bool Again) {
+  NewCallbacks_ += !Again;
+  if (!Any_ || Milliseconds != Last_) {
+    CloseRefresh();
+    if (Any_) Gaps_.push_back(Milliseconds - Last_);
+    Any_ = true;
+    Last_ = Milliseconds;
+    LastNew_ = false;
+    ++Refreshes_;
+  }
+  LastNew_ = LastNew_ || !Again;
 }
 
 TRefreshCounts TRefreshBook::Counts() const {
   TRefreshCounts Counts;
   if (!Any_) return Counts;
-  Counts.Shown = static_cast<int64_t>(Gaps_.size()) + 1;
-  Counts.Replaced = Callbacks_ - Counts.Shown;
+  Counts.LastMs = Last_;
+  const int64_t AgainOnly = AgainOnly_ + !LastNew_;
+  Counts.Shown = Refreshes_ - AgainOnly;
+  Counts.Replaced = NewCallbacks_ - Counts.Shown;
+  Counts.Repeated = AgainOnly;
   if (Gaps_.empty()) return Counts;
   // Most gaps are one refresh, in whole milliseconds: their median says which; the whole span over
   // the refreshes it holds says how long a refresh is, to a fraction of a millisecond.
@@ -28,6 +40,6 @@ TRefreshCounts TRefreshBook::Counts() const {
   for (const uint32_t Gap : Gaps_) Refreshes += std::max<int64_t>(std::llrint(Gap / One), 1);
   const double Span = std::accumulate(Gaps_.begin(), Gaps_.end(), 0.0);
   Counts.RefreshHz = 1000.0 * static_cast<double>(Refreshes) / Span;
-  Counts.Repeated = Refreshes - static_cast<int64_t>(Gaps_.size());
+  Counts.Repeated += Refreshes - static_cast<int64_t>(Gaps_.size());
   return Counts;
 }

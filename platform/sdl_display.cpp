@@ -164,9 +164,23 @@ void TPrimarySurface::ShowNextAt(int64_t Counter) {
   if (TScreenRoute* Screen = Rendered()) Screen->ShowNextAt(Counter);
 }
 
+std::optional<int64_t> TPrimarySurface::NextShow() {
+  TScreenRoute* Screen = Rendered();
+  return Screen ? Screen->NextShow() : std::nullopt;
+}
+
+void TPrimarySurface::ShowDue(int64_t Now) {
+  if (TScreenRoute* Screen = Rendered()) Screen->ShowDue(Now);
+}
+
 TRefreshCounts TPrimarySurface::RefreshCounts() {
   TScreenRoute* Screen = Rendered();
   return Screen ? Screen->Counts() : TRefreshCounts{};
+}
+
+TRefreshGrid TPrimarySurface::RefreshGrid() {
+  TScreenRoute* Screen = Rendered();
+  return Screen ? Screen->Grid() : TRefreshGrid{};
 }
 
 void TPrimarySurface::FillColor(uint32_t Color) {

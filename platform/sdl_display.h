@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -85,10 +86,15 @@ class TPrimarySurface final : public TScreenSurface {
   // over decides which refresh shows it; elsewhere a copy is shown as it is made.
   bool Sampled() { return Rendered() != nullptr; }
   // The next BltFast is handed over no earlier than the performance counter's Counter (where the
-  // screen is Sampled; elsewhere at once).
+  // screen is Sampled; elsewhere at once): drawn at once, it waits for ShowDue to find its moment
+  // come, so that the message loop, not a sleep, waits for it.
   void ShowNextAt(int64_t Counter);
-  // What the window system said of the frames shown (where it says anything: Wayland).
+  std::optional<int64_t> NextShow();
+  void ShowDue(int64_t Now);
+  // What the window system said of the frames shown (where it says anything: Wayland), and when
+  // its refreshes come.
   TRefreshCounts RefreshCounts();
+  TRefreshGrid RefreshGrid();
 
  private:
   TScreenRoute* Rendered();

@@ -59,10 +59,10 @@ bool TGpuScreen::Prepare(TSize Mode, TSize Output) {
   return Prescaled_ && SDL_SetTextureScaleMode(Prescaled_, SDL_ScaleModeLinear) == 0;
 }
 
-void PresentAt(SDL_Renderer* Renderer, int64_t ShowAt, TFrameCallbacks* Callbacks) {
+void PresentAt(SDL_Renderer* Renderer, int64_t ShowAt, TFrameCallbacks* Callbacks, bool Again) {
   SDL_RenderFlush(Renderer);
   SleepUntilCounter(ShowAt);
-  if (Callbacks) Callbacks->BeforeHandOver();
+  if (Callbacks) Callbacks->BeforeHandOver(Again);
   SDL_RenderPresent(Renderer);
 }
 

@@ -25,7 +25,7 @@ bool IsHardwareRenderer(SDL_Renderer* Renderer);
 // gone by): the drawing is handed to the renderer first, so that what is left at that moment is
 // the hand-over to the window system; with the window system's callback asked for, where there is
 // one (Callbacks may be null).
-void PresentAt(SDL_Renderer* Renderer, int64_t ShowAt, TFrameCallbacks* Callbacks);
+void PresentAt(SDL_Renderer* Renderer, int64_t ShowAt, TFrameCallbacks* Callbacks, bool Again = false);
 
 class TGpuScreen {
  public:

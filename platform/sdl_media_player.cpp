@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,13 +22,14 @@ constexpr int64_t DecodeFrames = TMediaPlayer::BufferFrames;
 // What Open decodes (and Play, after a rewind), so that the device's first requests find music.
 constexpr int64_t PrefillFrames = MusicRate;
 
-// What the sound server still holds of the device's buffer when the device asks for more, measured
-// against what a PulseAudio null sink's monitor heard of a click (0.55 to 0.7 of the buffer at
-// buffers of 23 to 186 ms; the server asks in pieces of its own). Elsewhere the device's own
+// What the sound server still holds of the device's buffer (Frames, as SDL reports it) when the
+// device asks for more, measured against what a PulseAudio null sink's monitor heard of a click:
+// 0.55 to 0.7 of the buffer at buffers of 23 to 186 ms (the server asks in pieces of its own), and
+// as much under Wine's WASAPI, which SDL serves in its own periods. Elsewhere the device's own
 // buffer, as SDL fills it: one buffer is still to play at each request.
-int64_t QueueFramesFor(const char* Driver) {
-  if (Driver && std::strcmp(Driver, "pulseaudio") == 0) return TMediaPlayer::BufferFrames * 3 / 5;
-  return TMediaPlayer::BufferFrames;
+int64_t QueueFramesFor(const char* Driver, int64_t Frames) {
+  if (Driver && std::strcmp(Driver, "pulseaudio") == 0) return Frames * 3 / 5;
+  return Frames;
 }
 
 int64_t Now() { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
@@ -73,8 +75,11 @@ void TMediaPlayer::Open(const std::string& FileName) {
   Wanted.userdata = this;
   // No changes allowed: SDL converts to whatever the device takes, and our counting stays in our rate.
   const bool AudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (AudioStarted) Device_ = SDL_OpenAudioDevice(nullptr, 0, &Wanted, nullptr, 0);
-  Timeline_ = TDeviceTimeline(QueueFramesFor(SDL_GetCurrentAudioDriver()),
+  SDL_AudioSpec Obtained{};
+  // The buffer may be the device's own (WASAPI's periods): the requests then tell the time better.
+  if (AudioStarted) Device_ = SDL_OpenAudioDevice(nullptr, 0, &Wanted, &Obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  DeviceFrames_ = Device_ != 0 ? Obtained.samples : BufferFrames;
+  Timeline_ = TDeviceTimeline(QueueFramesFor(SDL_GetCurrentAudioDriver(), DeviceFrames_),
                               static_cast<int64_t>(SDL_GetPerformanceFrequency()), MusicRate);
   if (Device_ != 0) Prefill();
   if (Device_ == 0) {
@@ -167,7 +172,7 @@ void TMediaPlayer::Play() {
     SDL_LockAudioDevice(Device_);
     Ring_.Clear();
     Taken_ = MusicTaken_ = Gaps_ = TakenBeforeRequest_ = GapsBeforeRequest_ = 0;
-    Timeline_ = TDeviceTimeline(QueueFramesFor(SDL_GetCurrentAudioDriver()),
+    Timeline_ = TDeviceTimeline(QueueFramesFor(SDL_GetCurrentAudioDriver(), DeviceFrames_),
                                 static_cast<int64_t>(SDL_GetPerformanceFrequency()), MusicRate);
     SDL_UnlockAudioDevice(Device_);
     DecodedSoFar_ = 0;
@@ -208,14 +213,15 @@ std::optional<int64_t> TMediaPlayer::MusicStart() {
   if (Silent_) return SilentPlaying_ ? std::optional<int64_t>(SilentStart_.load()) : std::nullopt;
   if (Device_ == 0) return std::nullopt;
   SDL_LockAudioDevice(Device_);
-  const std::optional<int64_t> Start = Timeline_.Started() ? std::optional<int64_t>(Timeline_.FirstHeard()) : std::nullopt;
+  const std::optional<int64_t> Start =
+      Timeline_.Settled() ? std::optional<int64_t>(Timeline_.FirstHeard()) : std::nullopt;
   SDL_UnlockAudioDevice(Device_);
   return Start;
 }
 
 double TMediaPlayer::HeardMsAt(int64_t Counter) {
   const std::optional<int64_t> Start = MusicStart();
-  if (!Start) return 0;
+  if (!Start) return std::nan("");
   const double Ticks = static_cast<double>(Counter - *Start);
   return Ticks * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
 }

@@ -57,11 +57,11 @@ class TMediaPlayer final : public TMusicPosition {
   void Close();
 
   // The performance counter's reading at which the music's first frame was heard (estimated): the
-  // start of silent playback, or of the device's sound once it has asked for the music; nothing
-  // before. It moves as the estimate improves and as the device's clock runs.
+  // start of silent playback, or of the device's sound once it has asked for the music a few times;
+  // nothing before. It moves as the estimate improves and as the device's clock runs.
   std::optional<int64_t> MusicStart();
   // Where the listener is at the counter's reading Counter, in milliseconds of music (unbounded:
-  // negative before the start).
+  // negative before the start; not a number before MusicStart is known).
   double HeardMsAt(int64_t Counter);
 
   bool Silent() const { return Silent_; }
@@ -103,6 +103,7 @@ class TMediaPlayer final : public TMusicPosition {
   int64_t TakenBeforeRequest_ = 0;
   int64_t GapsBeforeRequest_ = 0;
   TDeviceTimeline Timeline_;
+  int64_t DeviceFrames_ = BufferFrames;  // the buffer the device's requests ask for
   // The position last reported, so that it never goes back.
   int64_t Heard_ = 0;
   // Silent playback: the counter reading at Play (read by the frame clock's thread too).

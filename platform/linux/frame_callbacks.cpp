@@ -6,6 +6,8 @@
 #include <wayland-client-core.h>
 #include <wayland-client-protocol.h>
 
+#include <time.h>
+
 #include <vector>
 
 #include "platform/linux/runtime_library.h"
@@ -58,7 +60,7 @@ class TWaylandFrameCallbacks final : public TFrameCallbacks {
   }
   ~TWaylandFrameCallbacks() override {
     const TWayland& W = Wayland();
-    for (wl_proxy* Callback : Pending_) W.Destroy(Callback);
+    for (const TPending& Callback : Pending_) W.Destroy(Callback.Proxy);
     if (Surface_) W.DestroyWrapper(Surface_);
     if (Queue_) W.DestroyQueue(Queue_);
   }
@@ -67,13 +69,28 @@ class TWaylandFrameCallbacks final : public TFrameCallbacks {
 
   bool Usable() const { return Queue_ && Surface_; }
 
-  void BeforeHandOver() override {
+  void BeforeHandOver(bool Again) override {
     const TWayland& W = Wayland();
     wl_proxy* Callback = W.MarshalConstructor(Surface_, WL_SURFACE_FRAME, W.CallbackInterface, nullptr);
     if (!Callback) return;
     static const wl_callback_listener Listener{&TWaylandFrameCallbacks::OnDone};
     W.AddListener(Callback, reinterpret_cast<void (**)(void)>(const_cast<wl_callback_listener*>(&Listener)), this);
-    Pending_.push_back(Callback);
+    Pending_.push_back({Callback, Again});
+  }
+
+  // The compositor's times are CLOCK_MONOTONIC's milliseconds (truncated: the middle of that one
+  // is taken); the counter's clock is SDL's, read at the same moment as CLOCK_MONOTONIC for the two
+  // to be matched.
+  int64_t CounterAt(uint32_t Milliseconds) const override {
+    timespec Now{};
+    clock_gettime(CLOCK_MONOTONIC, &Now);
+    const int64_t Counter = static_cast<int64_t>(SDL_GetPerformanceCounter());
+    const int64_t Frequency = static_cast<int64_t>(SDL_GetPerformanceFrequency());
+    const auto NowMs = static_cast<uint32_t>(static_cast<uint64_t>(Now.tv_sec) * 1000 +
+                                             static_cast<uint64_t>(Now.tv_nsec) / 1'000'000);
+    const int64_t SinceNs = static_cast<int64_t>(Now.tv_nsec % 1'000'000) +
+                            static_cast<int64_t>(static_cast<int32_t>(NowMs - Milliseconds)) * 1'000'000 - 500'000;
+    return Counter - SinceNs / 1000 * Frequency / 1'000'000;
   }
 
   void Collect(TRefreshBook& Book) override {
@@ -87,15 +104,25 @@ class TWaylandFrameCallbacks final : public TFrameCallbacks {
   static void OnDone(void* Data, wl_callback* Callback, uint32_t Milliseconds) {
     auto& Self = *static_cast<TWaylandFrameCallbacks*>(Data);
     auto* Proxy = reinterpret_cast<wl_proxy*>(Callback);
-    std::erase(Self.Pending_, Proxy);
+    bool Again = false;
+    std::erase_if(Self.Pending_, [&](const TPending& Pending) {
+      if (Pending.Proxy != Proxy) return false;
+      Again = Pending.Again;
+      return true;
+    });
     Wayland().Destroy(Proxy);
-    if (Self.Book_) Self.Book_->Done(Milliseconds);
+    if (Self.Book_) Self.Book_->Done(Milliseconds, Again);
   }
+
+  struct TPending {
+    wl_proxy* Proxy;
+    bool Again;
+  };
 
   wl_display* Display_;
   wl_event_queue* Queue_ = nullptr;
   wl_proxy* Surface_ = nullptr;
-  std::vector<wl_proxy*> Pending_;
+  std::vector<TPending> Pending_;
   TRefreshBook* Book_ = nullptr;
 };
 

@@ -48,13 +48,14 @@ namespace {
 constexpr int64_t Nanoseconds = 1'000'000'000;
 
 // A device that starts playing at Start and asks for the next 4096 frames whenever it holds Queue
-// frames still to play, Uneven(i) ticks late at request i; its clock runs at Speed times ours.
+// frames still to play (the first ones while it fills up, before Start), Uneven(i) ticks late at
+// request i; its clock runs at Speed times ours.
 std::vector<std::pair<int64_t, int64_t>> Requests(int64_t Start, int64_t Queue, int Count, double Speed,
                                                   int64_t (*Uneven)(int)) {
   std::vector<std::pair<int64_t, int64_t>> Made;
   for (int I = 0; I < Count; ++I) {
     const int64_t Handed = int64_t{4096} * I;
-    const double Played = static_cast<double>(std::max<int64_t>(Handed - Queue, 0)) / 44100 / Speed;
+    const double Played = static_cast<double>(Handed - Queue) / 44100 / Speed;
     Made.emplace_back(Start + static_cast<int64_t>(Played * Nanoseconds) + Uneven(I), Handed);
   }
   return Made;

@@ -20,15 +20,26 @@
 //   text-ink RGB WIDTH X Y W H   "LEFT TOP RIGHT BOTTOM" (exclusive): where the light grey text of a
 //                                message box lies in that rectangle of a raw RGB screenshot (grey
 //                                pixels from 0x90 up, short of white, which only the icon's mark is)
-//   cadence RGB TIMES FROM TO    how a recording of every refresh shows the demo: RGB holds its
-//                                pictures (800 x 600 raw RGB, one after another), TIMES each one's
+//   cadence RGB TIMES FROM TO SETTLE [TOP HEIGHT]
+//                                how a recording of every refresh shows the demo: RGB holds its
+//                                pictures (raw RGB, one after another: whole 800 x 600 frames, or
+//                                rows TOP..TOP + HEIGHT of them), TIMES each one's
 //                                time in seconds (a line each); each picture is found among frames
 //                                FROM..TO, the countdown's corner left out, and the frames shown are
 //                                counted against a perfect presenter on the same refresh times (the
 //                                frame due at each, at the best of 200 phases); prints "REFRESHES
 //                                SECONDS UNMATCHED REPEATS SKIPS PERFECT_REPEATS PERFECT_SKIPS
 //                                EXTRA_PER_SECOND FIRST_FRAME LAST_FRAME" (pictures before the first
-//                                matched one are not counted)
+//                                matched one, and for SETTLE seconds after it, are not counted)
+//   frames-of RGB FROM TO [TOP HEIGHT]
+//                                the frame FROM..TO each raw RGB picture of RGB shows (one after
+//                                another, as for cadence), its countdown left out: a number a line,
+//                                0 for none
+//   clicks                       reads sound (s16le stereo 44.1 kHz) from stdin as it comes, and prints
+//                                for each click (a sample past half of full scale after at least
+//                                0.3 s below it) the wall clock's time it was heard, in nanoseconds
+//                                (CLOCK_REALTIME, as bash's EPOCHREALTIME): its piece's arrival less
+//                                the samples after it there
 //   facts                        "FRAMES_PER_SECOND MUSIC_RATE BUFFER_MS": the demo's frame rate,
 //                                the music's sample rate and the player's device buffer in whole
 //                                milliseconds (rounded up), for the scripts to count with
@@ -47,6 +58,9 @@
 //                                down), off by at most TOLERANCE in any channel, black around it;
 //                                prints "FRAME WORST". The countdown's corner is left out (it follows
 //                                the real player's clock)
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cinttypes>
@@ -447,10 +461,17 @@ int Sharp(const std::string& Name, int64_t Width, const std::array<int64_t, 4>& 
   return 0;
 }
 
-uint64_t HashWithoutCountdown(const uint8_t* Rgb) {
-  std::vector<uint8_t> Bytes(Rgb, Rgb + static_cast<ptrdiff_t>(ViewWidth) * ViewHeight * 3);
-  for (int64_t Row = 0; Row < CountdownHeight; ++Row)
-    std::fill_n(Bytes.begin() + Row * ViewWidth * 3, CountdownWidth * 3, uint8_t{0});
+// Rows Top..Top + Height of a frame (raw RGB, 800 pixels wide, starting at its row Top), the
+// countdown's corner left out.
+struct TBand {
+  int64_t Top = 0, Height = ViewHeight;
+  size_t Bytes() const { return static_cast<size_t>(Height) * ViewWidth * 3; }
+};
+
+uint64_t HashWithoutCountdown(const uint8_t* Rgb, const TBand& Band) {
+  std::vector<uint8_t> Bytes(Rgb, Rgb + Band.Bytes());
+  for (int64_t Row = Band.Top; Row < std::min(CountdownHeight, Band.Top + Band.Height); ++Row)
+    std::fill_n(Bytes.begin() + (Row - Band.Top) * ViewWidth * 3, CountdownWidth * 3, uint8_t{0});
   return Fnv1a(Bytes);
 }
 
@@ -466,18 +487,13 @@ std::pair<int64_t, int64_t> RepeatsAndSkips(const std::vector<int64_t>& Frames) 
   return {Repeats, Skips};
 }
 
-int Cadence(const std::string& Name, const std::string& TimesName, int64_t From, int64_t To) {
-  TBytes Pictures;
-  if (!ReadFile(Name, Pictures)) return Failed("cannot read " + Name);
-  const size_t PictureBytes = static_cast<size_t>(ViewWidth) * ViewHeight * 3;
-  std::ifstream TimesFile(TimesName);
-  std::vector<double> Times;
-  for (double Time = 0; TimesFile >> Time;) Times.push_back(Time);
-  if (Pictures.size() % PictureBytes != 0 || Pictures.size() / PictureBytes != Times.size() || Times.size() < 2)
-    return Failed(Name + " does not hold one 800 x 600 picture for each of the times in " + TimesName);
+// The frame of the demo FROM..TO that each picture of Pictures (the band's rows of a frame, raw
+// RGB, one after another) shows, its countdown left out; 0 for a picture that is none of them.
+std::vector<int64_t> FramesShown(const TBytes& Pictures, int64_t From, int64_t To, const TBand& Band) {
+  const size_t PictureBytes = Band.Bytes();
   std::map<uint64_t, int64_t> FrameOf;
   TMemorySurface BackBuffer(ViewWidth, ViewHeight);
-  std::vector<uint8_t> Rgb(PictureBytes);
+  std::vector<uint8_t> Rgb(static_cast<size_t>(ViewWidth) * ViewHeight * 3);
   for (int64_t Frame = 1; Frame <= To; ++Frame) {
     RenderFrame(BackBuffer, nullptr);
     if (Frame < From) continue;
@@ -490,23 +506,55 @@ int Cadence(const std::string& Name, const std::string& TimesName, int64_t From,
         At[1] = static_cast<uint8_t>(Pixel >> 8);
         At[2] = static_cast<uint8_t>(Pixel);
       }
-    FrameOf.emplace(HashWithoutCountdown(Rgb.data()), Frame);
+    FrameOf.emplace(HashWithoutCountdown(Rgb.data() + static_cast<size_t>(Band.Top) * ViewWidth * 3, Band), Frame);
   }
+  std::vector<int64_t> Frames;
+  for (size_t At = 0; At + PictureBytes <= Pictures.size(); At += PictureBytes) {
+    const auto Found = FrameOf.find(HashWithoutCountdown(Pictures.data() + At, Band));
+    Frames.push_back(Found == FrameOf.end() ? 0 : Found->second);
+  }
+  return Frames;
+}
+
+int FramesOf(const std::string& Name, int64_t From, int64_t To, const TBand& Band) {
+  TBytes Pictures;
+  if (!ReadFile(Name, Pictures)) return Failed("cannot read " + Name);
+  if (Pictures.empty() || Pictures.size() % Band.Bytes() != 0)
+    return Failed(Name + " is not raw RGB pictures of " + std::to_string(Band.Height) + " rows of 800 pixels");
+  for (const int64_t Frame : FramesShown(Pictures, From, To, Band)) std::printf("%" PRId64 "\n", Frame);
+  return 0;
+}
+
+int Cadence(const std::string& Name, const std::string& TimesName, int64_t From, int64_t To, double Settle,
+            const TBand& Band) {
+  TBytes Pictures;
+  if (!ReadFile(Name, Pictures)) return Failed("cannot read " + Name);
+  const size_t PictureBytes = Band.Bytes();
+  std::ifstream TimesFile(TimesName);
+  std::vector<double> Times;
+  for (double Time = 0; TimesFile >> Time;) Times.push_back(Time);
+  if (Pictures.size() % PictureBytes != 0 || Pictures.size() / PictureBytes != Times.size() || Times.size() < 2)
+    return Failed(Name + " does not hold one picture for each of the times in " + TimesName);
+  const std::vector<int64_t> Frames = FramesShown(Pictures, From, To, Band);
   std::vector<int64_t> Shown;
   std::vector<double> ShownAt;
   int64_t Unmatched = 0;
+  double Settled = 0;  // the counting starts then
   for (size_t I = 0; I < Times.size(); ++I) {
-    const auto Found = FrameOf.find(HashWithoutCountdown(Pictures.data() + I * PictureBytes));
-    if (Found == FrameOf.end()) {
+    if (Frames[I] == 0) {
       if (!Shown.empty()) ++Unmatched;
       continue;
     }
-    Shown.push_back(Found->second);
+    if (Shown.empty()) Settled = Times[I] + Settle;
+    if (!Shown.empty() && Times[I] < Settled) {
+      Shown.back() = Frames[I];
+      ShownAt.back() = Times[I];
+      continue;
+    }
+    Shown.push_back(Frames[I]);
     ShownAt.push_back(Times[I]);
   }
   if (Shown.size() < 2) return Failed("fewer than two pictures of " + Name + " are frames of the demo");
-  if (std::getenv("VK_CADENCE_DUMP"))
-    for (size_t I = 0; I < Shown.size(); ++I) std::fprintf(stderr, "%.4f %lld\n", ShownAt[I], (long long)Shown[I]);
   const auto [Repeats, Skips] = RepeatsAndSkips(Shown);
   // The perfect presenter shows at each refresh the frame due then, at some phase of the frames'
   // schedule against the refreshes: the phase that gives it the fewest events is its own.
@@ -526,6 +574,31 @@ int Cadence(const std::string& Name, const std::string& TimesName, int64_t From,
               Shown.size(), Seconds, Unmatched, Repeats, Skips, PerfectRepeats, PerfectSkips,
               static_cast<double>(Repeats + Skips - PerfectEvents) / Seconds, Shown.front(), Shown.back());
   return 0;
+}
+
+int Clicks() {
+  constexpr int Threshold = 16384;
+  const int64_t Quiet = int64_t{MusicRate} * 3 / 10;
+  int64_t Frames = 0, LastLoud = -Quiet;
+  uint8_t Piece[4096];
+  for (;;) {
+    const ssize_t Read = read(0, Piece, sizeof Piece);
+    if (Read <= 0) return 0;
+    timespec Now{};
+    clock_gettime(CLOCK_REALTIME, &Now);
+    const int64_t Arrived = static_cast<int64_t>(Now.tv_sec) * 1'000'000'000 + Now.tv_nsec;
+    const int64_t Count = Read / 4;  // a piece may end inside a frame: reads of 4096 do not here
+    for (int64_t I = 0; I < Count; ++I) {
+      const auto Sample = static_cast<int16_t>(static_cast<uint16_t>(Piece[I * 4] | Piece[I * 4 + 1] << 8));
+      if (std::abs(Sample) < Threshold) continue;
+      if (Frames + I - LastLoud >= Quiet) {
+        std::printf("%" PRId64 "\n", Arrived - (Count - I) * 1'000'000'000 / MusicRate);
+        std::fflush(stdout);
+      }
+      LastLoud = Frames + I;
+    }
+    Frames += Count;
+  }
 }
 
 double Psnr(double SquaredError, double Count) {
@@ -590,9 +663,10 @@ int Correlate(const std::string& A, const std::string& B, int64_t MaxLag) {
 
 int Usage() {
   std::fputs(
-      "usage: velkor-e2e-tool hash FILE | box-button RGB WIDTH INDEX | random-bytes SEED COUNT | id3-tag |\n"
+      "usage: velkor-e2e-tool hash FILE | clicks | box-button RGB WIDTH INDEX | random-bytes SEED COUNT | id3-tag |\n"
       "       decode MP3 | compare-audio REFERENCE RECORDING MAX_MISSED_MS [MAX_PAUSED_MS] |\n"
-      "       psnr A B FRAME_BYTES | correlate A B MAX_LAG | cadence RGB TIMES FROM TO |\n"
+      "       psnr A B FRAME_BYTES | correlate A B MAX_LAG | frames-of RGB FROM TO [TOP HEIGHT] |\n"
+      "       cadence RGB TIMES FROM TO SETTLE [TOP HEIGHT] |\n"
       "       lit RGB WIDTH X Y W H | text-ink RGB WIDTH X Y W H | unscale RGB WIDTH X Y N OUT | facts |\n"
       "       sharp RGB WIDTH X Y W H FROM TO TOLERANCE\n",
       stderr);
@@ -611,6 +685,7 @@ int main(int argc, char** argv) {
   if (Is("box-button", 3) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B)) return BoxButton(Arguments[1], A, B);
   if (Is("random-bytes", 2) && ParseNumber(argv[2], A) && ParseNumber(argv[3], B)) return RandomBytes(A, B);
   if (Is("id3-tag", 0)) return Id3Tag();
+  if (Is("clicks", 0)) return Clicks();
   if (Is("facts", 0)) {
     const int BufferMs = (TMediaPlayer::BufferFrames * 1000 + MusicRate - 1) / MusicRate;
     return std::printf("%d %d %d\n", FramesPerSecond, MusicRate, BufferMs) > 0 ? 0 : 1;
@@ -625,8 +700,18 @@ int main(int argc, char** argv) {
   if (Is("lit", 6) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B) && ParseNumber(argv[5], C) &&
       ParseNumber(argv[6], D) && ParseNumber(argv[7], E))
     return Lit(Arguments[1], A, B, C, D, E);
-  if (Is("cadence", 4) && ParseNumber(argv[4], A) && ParseNumber(argv[5], B))
-    return Cadence(Arguments[1], Arguments[2], A, B);
+  TBand Band;
+  const auto Banded = [&](size_t At) {
+    return Arguments.size() == At + 2 ? ParseNumber(argv[At + 1], Band.Top) && ParseNumber(argv[At + 2], Band.Height) &&
+                                            Band.Top >= 0 && Band.Height > 0 && Band.Top + Band.Height <= ViewHeight
+                                      : Arguments.size() == At;
+  };
+  if (Arguments.size() >= 4 && Arguments[0] == "frames-of" && ParseNumber(argv[3], A) && ParseNumber(argv[4], B) &&
+      Banded(4))
+    return FramesOf(Arguments[1], A, B, Band);
+  if (Arguments.size() >= 6 && Arguments[0] == "cadence" && ParseNumber(argv[4], A) && ParseNumber(argv[5], B) &&
+      Banded(6))
+    return Cadence(Arguments[1], Arguments[2], A, B, std::atof(argv[6]), Band);
   if (Is("text-ink", 6) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B) && ParseNumber(argv[5], C) &&
       ParseNumber(argv[6], D) && ParseNumber(argv[7], E))
     return TextInk(Arguments[1], A, B, C, D, E);
