@@ -41,14 +41,32 @@ constexpr int64_t LeadMicroseconds(bool Sampled) {
   return (Sampled ? PresentationDelayMicroseconds : DrawingMicroseconds) + HandOverToMiddleMicroseconds(Sampled);
 }
 
-constexpr TPacing PaceFrame(const TFrameDeadlines& Due, int64_t Now, int64_t Frequency, const TRefreshGrid& Grid = {}) {
+// How near a frame's moment may come to the line between two refreshes before the refresh after
+// its predecessor's is kept: more than the jitter of the refreshes' times as the compositor gives
+// them (whole milliseconds, taken as it wakes), so that frames whose moments drift across the line
+// cross it once, and the picture does not flicker between showing one twice and skipping one.
+constexpr int64_t StickyMicroseconds = 2000;
+
+// PreviousAt: when the frame before was handed over (0: none).
+constexpr TPacing PaceFrame(const TFrameDeadlines& Due, int64_t Now, int64_t Frequency, const TRefreshGrid& Grid = {},
+                            int64_t PreviousAt = 0) {
   int64_t At = Due.This + PresentationDelayMicroseconds * Frequency / 1'000'000;
   if (Grid.Known && Grid.Period > 0) {
     // The middle of the first interval between refreshes that begins no earlier than half an
     // interval before that moment: never before the frame is drawn, at most an interval later.
-    const int64_t Since = At + Grid.Period / 2 - Grid.Last;
-    const int64_t Refreshes = Since >= 0 ? (Since + Grid.Period - 1) / Grid.Period : -(-Since / Grid.Period);
-    At = Grid.Last + Refreshes * Grid.Period - Grid.Period / 2;
+    const int64_t P = Grid.Period;
+    const int64_t Since = At + P / 2 - Grid.Last;
+    const auto Floor = [P](int64_t Ticks) { return Ticks >= 0 ? Ticks / P : -((-Ticks + P - 1) / P); };
+    int64_t Refreshes = Since >= 0 ? (Since + P - 1) / P : -(-Since / P);
+    if (PreviousAt != 0) {
+      // The interval after the predecessor's, where the moment is that near to it.
+      const int64_t After = Floor(PreviousAt + P / 2 - Grid.Last + P / 2) + 1;
+      const int64_t Sticky = StickyMicroseconds * Frequency / 1'000'000;
+      if ((After == Refreshes + 1 && Refreshes * P - Since < Sticky) ||
+          (After == Refreshes - 1 && Since - After * P < Sticky))
+        Refreshes = After;
+    }
+    At = Grid.Last + Refreshes * P - P / 2;
   }
   return TPacing{Now <= Due.Next, At, Now > At};
 }

@@ -24,7 +24,8 @@ std::string TimingReport(const TTiming& Timing) {
   Line += ", " + std::to_string(Timing.Drawn) + " frames drawn, " + std::to_string(Timing.Presented) + " presented, ";
   Line += Timing.Repeated ? std::to_string(*Timing.Repeated) + " repeated" : "repeats unknown";
   const int64_t Skipped = Timing.Withheld + Timing.Replaced.value_or(0);
-  Line += ", " + std::to_string(Skipped) + " skipped" + (Timing.Replaced ? "" : " (by the program; the display's unknown)");
+  Line +=
+      ", " + std::to_string(Skipped) + " skipped" + (Timing.Replaced ? "" : " (by the program; the display's unknown)");
   Line += ", " + std::to_string(Timing.Late) + " late; ";
   if (!Timing.SoundLateMs) return Line + "sound offset unknown";
   const double Late = *Timing.SoundLateMs;

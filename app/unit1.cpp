@@ -112,15 +112,17 @@ void TForm1::WMUser() {
   ++Tally_.Drawn;
   int64_t HandedOver = PerformanceCounter();
   const bool Sampled = Shown_ && FrameClock && PrimarySurface->Sampled();
+  int64_t PacedAt = 0;
   if (Sampled) {
     const TPacing Pacing =
-        PaceFrame(FrameClock->Deadlines(), HandedOver, PerformanceFrequency(), PrimarySurface->RefreshGrid());
+        PaceFrame(FrameClock->Deadlines(), HandedOver, PerformanceFrequency(), PrimarySurface->RefreshGrid(), PacedAt_);
     if (!Pacing.Present) {
       ++Tally_.Withheld;
       return;
     }
     Tally_.Late += Pacing.Late;
     PrimarySurface->ShowNextAt(Pacing.At);
+    PacedAt = Pacing.At;
     HandedOver = std::max(HandedOver, Pacing.At);
   }
   if (!Present()) {
@@ -128,6 +130,7 @@ void TForm1::WMUser() {
     return;
   }
   ++Tally_.Presented;
+  PacedAt_ = PacedAt;
   if (!ReportTiming_) return;
   // The frame's middle on the screen against its music's moment (the frame drawn is FrameCount - 1).
   const int64_t Middle = HandedOver + HandOverToMiddleMicroseconds(Sampled) * PerformanceFrequency() / 1'000'000;

@@ -82,6 +82,7 @@ class TForm1 {
   int32_t PlaceX_ = 0, PlaceY_ = 0;
   bool Shown_ = false;
   bool Closed_ = false;
+  int64_t PacedAt_ = 0;  // when the latest frame paced to a sampled screen was handed over
 };
 
 extern TForm1* Form1;

@@ -28,6 +28,6 @@ void SleepUntilCounter(int64_t Counter) {
   const int64_t Left = Counter - PerformanceCounter();
   if (Left <= 0) return;
   const int64_t Frequency = PerformanceFrequency();
-  std::this_thread::sleep_for(std::chrono::nanoseconds(Left / Frequency * 1'000'000'000 +
-                                                       Left % Frequency * 1'000'000'000 / Frequency));
+  std::this_thread::sleep_for(
+      std::chrono::nanoseconds(Left / Frequency * 1'000'000'000 + Left % Frequency * 1'000'000'000 / Frequency));
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/timing_report.h"
@@ -57,6 +58,43 @@ TEST(PresentationPacing, GivesEachRefreshAtMostOneFrame) {
     EXPECT_GT(Interval, Previous) << K;
     EXPECT_LE(Interval, Previous + 2) << K;
     Previous = Interval;
+  }
+}
+
+// The refreshes' times as the compositor gives them jitter by a millisecond or so: where the
+// frames' moments drift across the line between two refreshes (or sit on it, at the same rate),
+// they cross it once. Counted: refreshes left without a new frame, and refreshes given two.
+TEST(PresentationPacing, CrossesBetweenRefreshesOnceDespiteJitter) {
+  struct TCase {
+    double Hz;
+    int64_t FirstRefresh;  // sets the phase
+    int64_t MostRepeats, MostDoubles;
+  };
+  // 10 s of frames: a refresh faster by one a second leaves 10 without a new frame, a slower one
+  // gives 10 two, and the same rate none.
+  const TCase Cases[] = {{61, 3 * Ms, 11, 0}, {59, 3 * Ms, 0, 11}, {60, 16'666'667 / 2 - 8 * Ms, 0, 0}};
+  for (const TCase& C : Cases) {
+    const auto Period = static_cast<int64_t>(1e9 / C.Hz);
+    int64_t PreviousAt = 0, PreviousRefresh = -1, Repeats = 0, Doubles = 0;
+    for (int K = 0; K < 600; ++K) {
+      const int64_t Due = K * 1'000'000'000LL / 60;
+      const int64_t Jitter = (K * 7 % 5 - 2) * Ms / 2;
+      const int64_t Latest = (Due - C.FirstRefresh) / Period;
+      const TRefreshGrid Grid{true, C.FirstRefresh + Latest * Period + Jitter, Period};
+      const TPacing Pacing =
+          PaceFrame({Due, (K + 1) * 1'000'000'000LL / 60}, Due + Ms, 1'000'000'000, Grid, PreviousAt);
+      // The refresh that shows it: the first after the hand-over, on the true grid.
+      const int64_t Refresh = (Pacing.At - C.FirstRefresh) / Period + 1;
+      if (PreviousRefresh >= 0) {
+        Repeats += std::max<int64_t>(Refresh - PreviousRefresh - 1, 0);
+        Doubles += Refresh == PreviousRefresh;
+        EXPECT_GE(Refresh, PreviousRefresh) << C.Hz << " Hz, frame " << K;
+      }
+      PreviousAt = Pacing.At;
+      PreviousRefresh = Refresh;
+    }
+    EXPECT_LE(Repeats, C.MostRepeats) << C.Hz << " Hz";
+    EXPECT_LE(Doubles, C.MostDoubles) << C.Hz << " Hz";
   }
 }
 

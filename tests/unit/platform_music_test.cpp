@@ -78,7 +78,7 @@ TEST(HeardPosition, FollowsTheDevicesRequests) {
 
   TDeviceTimeline Uneven(Queue, Nanoseconds, 44100);
   for (const auto& [At, Handed] :
-       Requests(Start, Queue, 40, 1.0, [](int I) { return int64_t{(I * 7 % 13 - 6) * 2'000'000}; }))
+       Requests(Start, Queue, 40, 1.0, [](int I) { return int64_t{I * 7 % 13 - 6} * 2'000'000; }))
     Uneven.Request(At, Handed);
   EXPECT_NEAR(static_cast<double>(Uneven.FirstHeard() - Start), 0, 1'000'000);
 

@@ -561,6 +561,7 @@ int Cadence(const std::string& Name, const std::string& TimesName, int64_t From,
   int64_t PerfectRepeats = 0, PerfectSkips = 0, PerfectEvents = INT64_MAX;
   for (int Phase = 0; Phase < 200; ++Phase) {
     std::vector<int64_t> Due;
+    Due.reserve(ShownAt.size());
     for (const double Time : ShownAt)
       Due.push_back(static_cast<int64_t>(std::floor(Time * FramesPerSecond + Phase / 200.0)));
     const auto [R, S] = RepeatsAndSkips(Due);
