@@ -52,7 +52,9 @@ void RunMessageLoop() {
       Form1->Close();
       break;
     }
-    if (!WaitMessage(Message, 100)) continue;
+    const bool Got = WaitMessage(Message, Form1->WaitMs(100));
+    Form1->ShowDue();
+    if (!Got) continue;
     try {
       Dispatch(Message);
     } catch (const std::exception& Failure) {
@@ -63,11 +65,11 @@ void RunMessageLoop() {
 
 // Creates the form (which runs FormCreate) and runs the message loop; returns the exit code.
 // Every way out closes the form, so no thread is left running and no display mode stays switched.
-int RunApplication(const TViewChoice& View) {
+int RunApplication(const TViewChoice& View, bool ReportTiming) {
   std::unique_ptr<TForm1> Form;
   int ExitCode = 0;
   try {
-    Form = std::make_unique<TForm1>(View);
+    Form = std::make_unique<TForm1>(View, ReportTiming);
     Form1 = Form.get();
     Form->FormCreate();
     Form->Show();
@@ -126,7 +128,7 @@ int main(int argc, char** argv) {
     ShowCommandLineAnswer("velkor: " + Refused + "\n" + Usage, true);
     return ExitBadCommandLine;
   }
-  const int ExitCode = RunApplication(Options.View);
+  const int ExitCode = RunApplication(Options.View, Options.Timing);
   FinalizeApplication();
   return ExitCode;
 }

@@ -7,7 +7,7 @@
 #include "platform/command_line.h"
 
 const char* const Usage =
-    "Usage: velkor [--fullscreen [--desktop] | --window] [--scale N|auto] [--display N]\n"
+    "Usage: velkor [--fullscreen [--desktop] | --window] [--scale N|auto] [--display N] [--timing]\n"
     "Plays the demo. Without options it asks \"Fullscreen?\": Yes switches the display to 800 x 600.\n"
     "  --fullscreen     full screen, without the question\n"
     "  --desktop        full screen (by --fullscreen or Yes) at the desktop's own resolution, without\n"
@@ -16,6 +16,8 @@ const char* const Usage =
     "  --scale N        the window is N times 800 x 600 pixels (N = 1 to 8), every pixel an N x N\n"
     "                   block; auto (the default): 800 x 600 in the desktop's own units\n"
     "  --display N      open on monitor N (from 1, as listed below)\n"
+    "  --timing         at the end, one line on stderr: the refresh, frames drawn, presented, repeated,\n"
+    "                   skipped and late, and the sound's offset from the picture\n"
     "  --help           show this and the monitors; --version: the version\n"
     "While it plays: Alt+Enter or F11 switch between the window and full screen; Escape ends it.\n"
     "Exit codes: 0 at the end, on Escape or Cancel; 1 when it cannot start; 2 bad command line.\n";
@@ -29,7 +31,7 @@ bool ParseNumber(std::string_view Text, int32_t From, int32_t To, int32_t& Value
   return !Text.empty() && Code == std::errc() && Stop == End && Value >= From && Value <= To;
 }
 
-enum TCode : int { Help = 256, Version, Fullscreen, Window, Desktop, Scale, Display };
+enum TCode : int { Help = 256, Version, Fullscreen, Window, Desktop, Scale, Display, Timing };
 
 constexpr option LongOptions[] = {
     {"help", no_argument, nullptr, Help},
@@ -39,6 +41,7 @@ constexpr option LongOptions[] = {
     {"desktop", no_argument, nullptr, Desktop},
     {"scale", required_argument, nullptr, Scale},
     {"display", required_argument, nullptr, Display},
+    {"timing", no_argument, nullptr, Timing},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -56,6 +59,7 @@ bool Apply(int Code, std::string_view Value, TOptions& Options, std::string& Err
       View.Fullscreen = Code == Fullscreen;
       return true;
     case Desktop: View.Desktop = true; return true;
+    case Timing: Options.Timing = true; return true;
     case Scale:
       if (Value == "auto") {
         View.Scale = 0;

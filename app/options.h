@@ -26,6 +26,7 @@ struct TViewChoice {
 struct TOptions {
   bool Help = false;
   bool Version = false;
+  bool Timing = false;  // a line on stderr at the end: how the frames reached the screen
   TViewChoice View;
   friend bool operator==(const TOptions&, const TOptions&) = default;
 };

@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "app/unit1.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "app/automagic2.h"
 #include "app/presentation.h"
+#include "app/presentation_pacing.h"
 #include "app/start_question.h"
+#include "app/timing_report.h"
 #include "app/window_scale.h"
 #include "frame/frame_cycle.h"
 #include "frame/frame_timing.h"
 #include "platform/desktop_scale.h"
 #include "platform/problem_report.h"
+#include "platform/sdl_application.h"
 #include "platform/sdl_clock.h"
 #include "platform/sdl_messages.h"
 #include "raster/dxtraktor.h"
@@ -45,10 +51,11 @@ double WindowScaleOf(const TViewChoice& View) {
 
 }  // namespace
 
-TForm1::TForm1(const TViewChoice& View)
+TForm1::TForm1(const TViewChoice& View, bool ReportTiming)
     : Window(Caption, ViewWidth, ViewHeight, WindowScaleOf(View), View.Display.value_or(AnyDisplay)),
       Timer1(100),
-      View_(View) {
+      View_(View),
+      ReportTiming_(ReportTiming) {
   MediaPlayer1.Open(MusicFileName);
 }
 
@@ -90,7 +97,8 @@ void TForm1::FormCreate() {
     FillSurface(0, *PrimarySurface);
     SleepMilliseconds(500);
   }
-  FrameClock = std::make_unique<Tautomagic2>();
+  const int64_t Lead = LeadMicroseconds(WindowSystem() == TWindowSystem::Wayland) * PerformanceFrequency() / 1'000'000;
+  FrameClock = std::make_unique<Tautomagic2>([this] { return MediaPlayer1.MusicStart(); }, Lead);
   MediaPlayer1.Play();
 }
 
@@ -101,18 +109,80 @@ void TForm1::Show() {
 
 void TForm1::WMUser() {
   RenderFrame(*BackBuffer, &MediaPlayer1);
-  FormPaint();
+  ++Tally_.Drawn;
+  int64_t HandedOver = PerformanceCounter();
+  const bool Sampled = Shown_ && FrameClock && PrimarySurface->Sampled();
+  int64_t PacedAt = 0;
+  if (Sampled) {
+    const TPacing Pacing =
+        PaceFrame(FrameClock->Deadlines(), HandedOver, PerformanceFrequency(), PrimarySurface->RefreshGrid(), PacedAt_);
+    if (!Pacing.Present) {
+      ++Tally_.Withheld;
+      return;
+    }
+    Tally_.Late += Pacing.Late;
+    PrimarySurface->ShowNextAt(Pacing.At);
+    PacedAt = Pacing.At;
+    HandedOver = std::max(HandedOver, Pacing.At);
+  }
+  if (!Present()) {
+    ++Tally_.Withheld;
+    return;
+  }
+  ++Tally_.Presented;
+  PacedAt_ = PacedAt;
+  if (!ReportTiming_) return;
+  // The frame's middle on the screen against its music's moment (the frame drawn is FrameCount - 1).
+  const int64_t Middle = HandedOver + HandOverToMiddleMicroseconds(Sampled) * PerformanceFrequency() / 1'000'000;
+  const double Heard = MediaPlayer1.HeardMsAt(Middle);
+  if (std::isnan(Heard)) return;
+  Tally_.SoundLateSumMs += static_cast<double>(FrameStartMs(FrameCount - 1)) - Heard;
+  ++Tally_.SoundSamples;
 }
 
-void TForm1::FormPaint() {
-  if (!Shown_) return;
+void TForm1::FormPaint() { Present(); }
+
+void TForm1::ShowDue() {
+  if (PrimarySurface) PrimarySurface->ShowDue(PerformanceCounter());
+}
+
+int TForm1::WaitMs(int Longest) const {
+  const std::optional<int64_t> Next = PrimarySurface ? PrimarySurface->NextShow() : std::nullopt;
+  if (!Next) return Longest;
+  const int64_t Left = (*Next - PerformanceCounter()) * 1000 / PerformanceFrequency();
+  return static_cast<int>(std::clamp<int64_t>(Left, 0, Longest));
+}
+
+bool TForm1::Present() {
+  if (!Shown_) return false;
   TPoint Origin{};
   Window.ClientOrigin(Origin.X, Origin.Y);
   // A scaled window shows the whole picture, scaled, wherever it is: the screen's edges clip nothing.
   const bool WholePicture = Fullscreen || Window.Scaled();
-  if (WholePicture && !Fullscreen && !Window.Active()) return;
+  if (WholePicture && !Fullscreen && !Window.Active()) return false;
   const TPresentation Where = PresentationFor(WholePicture, Window.Active(), Origin, ScreenSize, ViewSize);
   if (Where.Present) PrimarySurface->BltFast(Where.X, Where.Y, BackBuffer->View(), Where.Source);
+  return Where.Present;
+}
+
+void TForm1::ReportTiming() {
+  TTiming Timing;
+  Timing.Drawn = Tally_.Drawn;
+  Timing.Presented = Tally_.Presented;
+  Timing.Withheld = Tally_.Withheld;
+  Timing.Late = Tally_.Late;
+  const TRefreshCounts Refreshes = PrimarySurface ? PrimarySurface->RefreshCounts() : TRefreshCounts{};
+  if (Refreshes.RefreshHz > 0) {
+    Timing.RefreshHz = Refreshes.RefreshHz;
+    Timing.RefreshMeasured = true;
+    Timing.Repeated = Refreshes.Repeated;
+    Timing.Replaced = Refreshes.Replaced;
+  } else if (DD) {
+    Timing.RefreshHz = DD->CurrentRefreshRate();
+  }
+  if (Tally_.SoundSamples > 0 && !MediaPlayer1.Silent())
+    Timing.SoundLateMs = Tally_.SoundLateSumMs / static_cast<double>(Tally_.SoundSamples);
+  std::fprintf(stderr, "%s: %s\n", ProgramName, TimingReport(Timing).c_str());
 }
 
 void TForm1::Timer1Timer() {
@@ -181,6 +251,7 @@ void TForm1::FormClose() {
     FrameClock->Terminate();
     FrameClock->WaitFor();
   }
+  if (ReportTiming_ && FrameClock) ReportTiming();
   MediaPlayer1.Close();
   if (Fullscreen) {
     // The exit code stays what the end made it; the user learns why the desktop looks wrong.

@@ -25,8 +25,9 @@ constexpr const char* MusicFileName = "tune1_g.mp3";
 
 class TForm1 {
  public:
-  // Loads the form, its window as View asks; throws TMediaPlayerError when the music cannot be opened.
-  explicit TForm1(const TViewChoice& View = {});
+  // Loads the form, its window as View asks; throws TMediaPlayerError when the music cannot be
+  // opened. With ReportTiming, FormClose prints how the frames and the sound went (timing_report.h).
+  explicit TForm1(const TViewChoice& View = {}, bool ReportTiming = false);
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -44,6 +45,11 @@ class TForm1 {
   // The window on another monitor: it takes that monitor's scale (when its scale is the desktop's).
   void MonitorChanged();
 
+  // The message loop's part in presenting: a frame waiting for its moment is handed over once the
+  // counter has come there; WaitMs is how long the loop may wait for messages meanwhile.
+  void ShowDue();
+  int WaitMs(int Longest) const;
+
   // Runs FormClose once and ends the message loop.
   void Close();
   bool Closed() const { return Closed_; }
@@ -58,12 +64,25 @@ class TForm1 {
   // Between the window and the desktop's full screen (no mode switch); from the real mode, the
   // desktop's mode comes back first. The window returns at its size and place.
   void SwitchScreen();
+  // FormPaint's copy; false where nothing was presented (the form not shown, or not active).
+  bool Present();
+  void ReportTiming();
+
+  // What the frames and the sound did, counted as the demo plays (for --timing).
+  struct TTally {
+    int64_t Drawn = 0, Presented = 0, Withheld = 0, Late = 0;
+    double SoundLateSumMs = 0;
+    int64_t SoundSamples = 0;
+  };
 
   TViewChoice View_;
+  bool ReportTiming_;
+  TTally Tally_;
   bool Placed_ = false;  // the window had a place of its own before it went full screen
   int32_t PlaceX_ = 0, PlaceY_ = 0;
   bool Shown_ = false;
   bool Closed_ = false;
+  int64_t PacedAt_ = 0;  // when the latest frame paced to a sampled screen was handed over
 };
 
 extern TForm1* Form1;

@@ -27,6 +27,8 @@ struct TRecordingClock {
     if (Base0 < 0) Base0 = Reading;
     return Reading;
   }
+  int64_t Start() { return Counter(); }
+  int64_t Rebase(int64_t Base) const { return Base; }
   void Sleep() const { SleepMilliseconds(1); }
 };
 
@@ -53,7 +55,7 @@ void BM_FrameClock(benchmark::State& State) {
     std::thread ClockThread([&] {
       RunFrameClock(
           Clock,
-          [&] {
+          [&](const TFrameDeadlines&) {
             std::unique_lock Lock(HandOff.Mutex);
             HandOff.Requested = true;
             HandOff.Changed.notify_all();

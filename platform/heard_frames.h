@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Where the listener is in the music, from what the audio device has taken. A device asks for the
-// next buffer while it still holds about one buffer to play, so at its latest request the listener
-// had heard what was handed over before that request less one buffer; from there the position moves
-// with the clock, but never past what was handed over before the request (a device that stalls
-// holds the position instead of running ahead of the sound). Silence handed over in place of music
-// that was not decoded in time is not music: it is taken off. And the music's end is the scan's
-// count only until decoding has reached it; then it is what decoding delivered, which is what is
-// heard. Until then the position stops short of the length, so the demo cannot end early.
+// The music's position and length as the listener meets them. The music's end is the scan's count
+// only until decoding has reached it; then it is what decoding delivered, which is what is heard.
+// Until then the position stops short of the length, so the demo cannot end early. (Where the
+// listener is comes from the device's requests: device_timeline.h.)
 #pragma once
 
 #include <algorithm>
@@ -15,14 +11,15 @@
 
 #include "music/mp3_decoder.h"
 
-constexpr int64_t EstimatedHeardFrames(int64_t TakenBeforeRequest, int64_t BufferFrames, int64_t FramesSinceRequest) {
-  return std::clamp<int64_t>(TakenBeforeRequest - BufferFrames + FramesSinceRequest, 0, TakenBeforeRequest);
-}
-
 // Sample frames at Rate in Ticks of a counter that runs at Frequency; whole seconds first, so that
 // the product cannot overflow however long the program runs.
 constexpr int64_t TicksToFrames(int64_t Ticks, int64_t Frequency, int32_t Rate) {
   return Ticks / Frequency * Rate + Ticks % Frequency * Rate / Frequency;
+}
+
+// And back: ticks of that counter in Frames sample frames at Rate.
+constexpr int64_t FramesToTicks(int64_t Frames, int32_t Rate, int64_t Frequency) {
+  return Frames / Rate * Frequency + Frames % Rate * Frequency / Rate;
 }
 
 struct TMusicEnd {

@@ -28,6 +28,11 @@ void EndAtOnceUnlessFinalized() {
 
 // What every start of SDL's video shares, the program's and a message box's of its own.
 void PrepareVideo() {
+  // A Wayland session's own clients are Wayland clients: SDL 2 picks X11 wherever Xwayland is there
+  // (SDL 3 no longer does). The user's SDL_VIDEODRIVER still wins over this; X11 sessions, which
+  // have no WAYLAND_DISPLAY, are left as they are.
+  const char* Wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if (Wayland && *Wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
   // Our own handlers end the program at every moment, message boxes included (termination_signals).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Our main is the entry on every system; SDL's own (SDL_main) is never linked.

@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/termination_signals.h"
 
 int64_t PerformanceFrequency() { return static_cast<int64_t>(SDL_GetPerformanceFrequency()); }
@@ -19,4 +22,12 @@ void SleepMilliseconds(uint32_t Milliseconds) {
     Milliseconds -= Now;
     if (Milliseconds == 0 || TerminationRequested()) return;
   }
+}
+
+void SleepUntilCounter(int64_t Counter) {
+  const int64_t Left = Counter - PerformanceCounter();
+  if (Left <= 0) return;
+  const int64_t Frequency = PerformanceFrequency();
+  std::this_thread::sleep_for(
+      std::chrono::nanoseconds(Left / Frequency * 1'000'000'000 + Left % Frequency * 1'000'000'000 / Frequency));
 }

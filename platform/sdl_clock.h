@@ -7,3 +7,7 @@
 int64_t PerformanceFrequency();  // ticks per second
 int64_t PerformanceCounter();
 void SleepMilliseconds(uint32_t Milliseconds);
+// Sleeps until the counter reaches Counter, to within the system's timer slack (tens of
+// microseconds on an idle machine), not the millisecond of SleepMilliseconds; at once for a reading
+// gone by.
+void SleepUntilCounter(int64_t Counter);

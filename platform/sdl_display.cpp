@@ -25,13 +25,17 @@ TDisplayMode ModeOf(const SDL_DisplayMode& Mode) {
 
 int32_t FindDisplayMode(const std::vector<TDisplayMode>& Modes, int32_t Width, int32_t Height, int32_t BytesPerPixel,
                         int32_t RefreshRate) {
+  int32_t Found = -1;
   for (size_t Index = 0; Index < Modes.size(); ++Index) {
     const TDisplayMode& Mode = Modes[Index];
-    if (Mode.Width == Width && Mode.Height == Height && Mode.BytesPerPixel == BytesPerPixel &&
-        (Mode.RefreshRate == RefreshRate || RefreshRate == AnyRefreshRate))
-      return static_cast<int32_t>(Index);
+    if (Mode.Width != Width || Mode.Height != Height || Mode.BytesPerPixel != BytesPerPixel) continue;
+    if (Mode.RefreshRate == RefreshRate || RefreshRate == AnyRefreshRate) return static_cast<int32_t>(Index);
+    // A whole multiple shows every frame the same number of refreshes: the lowest of them.
+    const bool Multiple = RefreshRate > 0 && Mode.RefreshRate > RefreshRate && Mode.RefreshRate % RefreshRate == 0;
+    if (Multiple && (Found < 0 || Mode.RefreshRate < Modes[static_cast<size_t>(Found)].RefreshRate))
+      Found = static_cast<int32_t>(Index);
   }
-  return -1;
+  return Found;
 }
 
 int32_t DisplayCount() { return std::max(SDL_GetNumVideoDisplays(), 0); }
@@ -54,6 +58,11 @@ TDisplayMode TDirectDraw::GetDisplayMode() const {
   if (SDL_GetDesktopDisplayMode(Display_, &Mode) != 0)
     throw TDisplayError(std::string("cannot read the display's mode: ") + SDL_GetError());
   return ModeOf(Mode);
+}
+
+int32_t TDirectDraw::CurrentRefreshRate() const {
+  SDL_DisplayMode Mode{};
+  return SDL_GetCurrentDisplayMode(Display_, &Mode) == 0 ? Mode.refresh_rate : 0;
 }
 
 std::vector<TDisplayMode> TDirectDraw::DisplayModes() const {
@@ -93,7 +102,7 @@ bool TDirectDraw::SetDisplayMode(TWindow& Window, int32_t Width, int32_t Height,
   if (SDL_GetCurrentDisplayMode(Display_, &Current) != 0) return false;
   const TDisplayMode Now = ModeOf(Current);
   return Now.Width == Width && Now.Height == Height && Now.BytesPerPixel == BytesPerPixel &&
-         Now.RefreshRate == RefreshRate;
+         Now.RefreshRate == Mode.refresh_rate;
 }
 
 void TDirectDraw::SetDesktopFullscreen(TWindow& Window, int32_t Width, int32_t Height) {
@@ -149,6 +158,29 @@ TScreenRoute* TPrimarySurface::Rendered() {
   SDL_Renderer* Renderer = Window_.Renderer();
   if (Renderer && !Rendered_) Rendered_ = RendererRoute(Renderer);
   return Renderer ? Rendered_.get() : nullptr;
+}
+
+void TPrimarySurface::ShowNextAt(int64_t Counter) {
+  if (TScreenRoute* Screen = Rendered()) Screen->ShowNextAt(Counter);
+}
+
+std::optional<int64_t> TPrimarySurface::NextShow() {
+  TScreenRoute* Screen = Rendered();
+  return Screen ? Screen->NextShow() : std::nullopt;
+}
+
+void TPrimarySurface::ShowDue(int64_t Now) {
+  if (TScreenRoute* Screen = Rendered()) Screen->ShowDue(Now);
+}
+
+TRefreshCounts TPrimarySurface::RefreshCounts() {
+  TScreenRoute* Screen = Rendered();
+  return Screen ? Screen->Counts() : TRefreshCounts{};
+}
+
+TRefreshGrid TPrimarySurface::RefreshGrid() {
+  TScreenRoute* Screen = Rendered();
+  return Screen ? Screen->Grid() : TRefreshGrid{};
 }
 
 void TPrimarySurface::FillColor(uint32_t Color) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,8 +30,9 @@ struct TDisplayMode {
   friend bool operator==(const TDisplayMode&, const TDisplayMode&) = default;
 };
 
-// Index of the first mode in Modes that is exactly Width x Height, BytesPerPixel and RefreshRate
-// (any rate for AnyRefreshRate); -1 when there is none. Nothing close enough counts.
+// Index of the first mode in Modes that is exactly Width x Height and BytesPerPixel at RefreshRate
+// (any rate for AnyRefreshRate), or else at the lowest whole multiple of it (120 Hz for 60); -1
+// when there is none. Nothing close enough counts.
 constexpr int32_t AnyRefreshRate = -1;
 int32_t FindDisplayMode(const std::vector<TDisplayMode>& Modes, int32_t Width, int32_t Height, int32_t BytesPerPixel,
                         int32_t RefreshRate);
@@ -49,6 +51,8 @@ class TDirectDraw {
   // Display is SDL's number of the monitor.
   explicit TDirectDraw(int32_t Display = 0) : Display_(Display) {}
   TDisplayMode GetDisplayMode() const;
+  // The refresh of the mode the display runs in now, as it reports it (Hz, 0 when unknown).
+  int32_t CurrentRefreshRate() const;
   std::vector<TDisplayMode> DisplayModes() const;
   // Makes Window full screen in that mode and shows it. False when the display has no such mode or
   // the display does not run in it afterwards (X11).
@@ -77,6 +81,20 @@ class TPrimarySurface final : public TScreenSurface {
   explicit TPrimarySurface(TWindow& Window) : Window_(Window) {}
   void FillColor(uint32_t Color) override;
   void BltFast(int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) override;
+  // Whether the window system takes each copy as it comes and shows the newest at its next
+  // refresh (a Wayland compositor, through the window's renderer), so that when a copy is handed
+  // over decides which refresh shows it; elsewhere a copy is shown as it is made.
+  bool Sampled() { return Rendered() != nullptr; }
+  // The next BltFast is handed over no earlier than the performance counter's Counter (where the
+  // screen is Sampled; elsewhere at once): drawn at once, it waits for ShowDue to find its moment
+  // come, so that the message loop, not a sleep, waits for it.
+  void ShowNextAt(int64_t Counter);
+  std::optional<int64_t> NextShow();
+  void ShowDue(int64_t Now);
+  // What the window system said of the frames shown (where it says anything: Wayland), and when
+  // its refreshes come.
+  TRefreshCounts RefreshCounts();
+  TRefreshGrid RefreshGrid();
 
  private:
   TScreenRoute* Rendered();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/sdl_clock.h"
 #include "platform/sdl_frame_format.h"
 #include "raster/display_surface.h"
 
@@ -58,7 +59,14 @@ bool TGpuScreen::Prepare(TSize Mode, TSize Output) {
   return Prescaled_ && SDL_SetTextureScaleMode(Prescaled_, SDL_ScaleModeLinear) == 0;
 }
 
-bool TGpuScreen::Present(const TSurfaceView& Frame, TSize Mode) {
+void PresentAt(SDL_Renderer* Renderer, int64_t ShowAt, TFrameCallbacks* Callbacks, bool Again) {
+  SDL_RenderFlush(Renderer);
+  SleepUntilCounter(ShowAt);
+  if (Callbacks) Callbacks->BeforeHandOver(Again);
+  SDL_RenderPresent(Renderer);
+}
+
+bool TGpuScreen::Present(const TSurfaceView& Frame, TSize Mode, int64_t ShowAt, TFrameCallbacks* Callbacks) {
   int Width = 0, Height = 0;
   if (SDL_GetRendererOutputSize(Renderer_, &Width, &Height) != 0 || !Prepare(Mode, TSize{Width, Height})) return false;
   const TRect& D = Fit_.Destination;
@@ -72,6 +80,6 @@ bool TGpuScreen::Present(const TSurfaceView& Frame, TSize Mode) {
   }
   Drawn = Drawn && SDL_SetRenderDrawColor(Renderer_, 0, 0, 0, 255) == 0 && SDL_RenderClear(Renderer_) == 0 &&
           SDL_RenderCopy(Renderer_, Shown, nullptr, &Destination) == 0;
-  if (Drawn) SDL_RenderPresent(Renderer_);
+  if (Drawn) PresentAt(Renderer_, ShowAt, Callbacks);
   return Drawn;
 }

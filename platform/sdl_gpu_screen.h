@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "frame/picture_fit.h"
+#include "platform/frame_callbacks.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -20,6 +21,12 @@ struct TSurfaceView;
 // that context is not current (another thread), the answer is no.
 bool IsHardwareRenderer(SDL_Renderer* Renderer);
 
+// Presents what Renderer has drawn once the performance counter reaches ShowAt (at once for a time
+// gone by): the drawing is handed to the renderer first, so that what is left at that moment is
+// the hand-over to the window system; with the window system's callback asked for, where there is
+// one (Callbacks may be null).
+void PresentAt(SDL_Renderer* Renderer, int64_t ShowAt, TFrameCallbacks* Callbacks, bool Again = false);
+
 class TGpuScreen {
  public:
   explicit TGpuScreen(SDL_Renderer* Renderer) : Renderer_(Renderer) {}
@@ -27,9 +34,9 @@ class TGpuScreen {
   TGpuScreen(const TGpuScreen&) = delete;
   TGpuScreen& operator=(const TGpuScreen&) = delete;
 
-  // Shows Frame (a whole Mode-sized frame) on the renderer's output; false when the renderer
-  // failed, and nothing was shown.
-  bool Present(const TSurfaceView& Frame, TSize Mode);
+  // Shows Frame (a whole Mode-sized frame) on the renderer's output, no earlier than the
+  // performance counter's ShowAt (PresentAt); false when the renderer failed, and nothing was shown.
+  bool Present(const TSurfaceView& Frame, TSize Mode, int64_t ShowAt = 0, TFrameCallbacks* Callbacks = nullptr);
 
  private:
   bool Prepare(TSize Mode, TSize Output);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,8 +19,18 @@ constexpr int FrameBytes = MusicChannels * sizeof(int16_t);
 // on a busy machine; it decodes a device buffer's worth at a time.
 constexpr int64_t AheadFrames = int64_t{2} * MusicRate;
 constexpr int64_t DecodeFrames = TMediaPlayer::BufferFrames;
-// What Play decodes before the device starts, so that its first requests find music.
-constexpr int64_t PrefillFrames = MusicRate / 2;
+// What Open decodes (and Play, after a rewind), so that the device's first requests find music.
+constexpr int64_t PrefillFrames = MusicRate;
+
+// What the sound server still holds of the device's buffer (Frames, as SDL reports it) when the
+// device asks for more, measured against what a PulseAudio null sink's monitor heard of a click:
+// 0.55 to 0.7 of the buffer at buffers of 23 to 186 ms (the server asks in pieces of its own), and
+// as much under Wine's WASAPI, which SDL serves in its own periods. Elsewhere the device's own
+// buffer, as SDL fills it: one buffer is still to play at each request.
+int64_t QueueFramesFor(const char* Driver, int64_t Frames) {
+  if (Driver && std::strcmp(Driver, "pulseaudio") == 0) return Frames * 3 / 5;
+  return Frames;
+}
 
 int64_t Now() { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
 
@@ -30,7 +41,10 @@ int64_t FramesSince(int64_t Then) {
 
 }  // namespace
 
-TMediaPlayer::TMediaPlayer() : Ring_(AheadFrames), Block_(static_cast<size_t>(DecodeFrames) * MusicChannels) {}
+TMediaPlayer::TMediaPlayer()
+    : Ring_(AheadFrames),
+      Block_(static_cast<size_t>(DecodeFrames) * MusicChannels),
+      Timeline_(BufferFrames, static_cast<int64_t>(SDL_GetPerformanceFrequency()), MusicRate) {}
 
 TMediaPlayer::~TMediaPlayer() {
   Close();
@@ -48,7 +62,8 @@ void TMediaPlayer::Open(const std::string& FileName) {
   Ring_.Clear();
   Taken_ = MusicTaken_ = Gaps_ = TakenBeforeRequest_ = GapsBeforeRequest_ = 0;
   Heard_ = 0;
-  Silent_ = SilentPlaying_ = false;
+  Silent_ = false;
+  SilentPlaying_ = false;
   Open_ = true;
 
   SDL_AudioSpec Wanted{};
@@ -60,7 +75,13 @@ void TMediaPlayer::Open(const std::string& FileName) {
   Wanted.userdata = this;
   // No changes allowed: SDL converts to whatever the device takes, and our counting stays in our rate.
   const bool AudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (AudioStarted) Device_ = SDL_OpenAudioDevice(nullptr, 0, &Wanted, nullptr, 0);
+  SDL_AudioSpec Obtained{};
+  // The buffer may be the device's own (WASAPI's periods): the requests then tell the time better.
+  if (AudioStarted) Device_ = SDL_OpenAudioDevice(nullptr, 0, &Wanted, &Obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  DeviceFrames_ = Device_ != 0 ? Obtained.samples : BufferFrames;
+  Timeline_ = TDeviceTimeline(QueueFramesFor(SDL_GetCurrentAudioDriver(), DeviceFrames_),
+                              static_cast<int64_t>(SDL_GetPerformanceFrequency()), MusicRate);
+  if (Device_ != 0) Prefill();
   if (Device_ == 0) {
     Silent_ = true;
     // Nothing is decoded in silence: the scan's length is the length.
@@ -81,13 +102,18 @@ bool TMediaPlayer::DecodeBlock() {
   return false;
 }
 
-void TMediaPlayer::StartDecoding() {
-  // A start's worth first, then the rest on a thread of its own. Only from Play on: SDL draws its
-  // message boxes in a forked child, which a thread busy in the allocator at the fork would leave
-  // stuck on the allocator's lock.
-  bool More = true;
+bool TMediaPlayer::Prefill() {
+  bool More = !End().Known();
   while (More && Ring_.Available() < PrefillFrames) More = DecodeBlock();
-  if (!More) return;
+  return More;
+}
+
+void TMediaPlayer::StartDecoding() {
+  // A start's worth first (after a rewind; Open has decoded it), then the rest on a thread of its
+  // own. Only from Play on: SDL's own message box, where ours cannot be shown, is drawn in a forked
+  // child, which a thread busy in the allocator at the fork would leave stuck on the allocator's
+  // lock.
+  if (!Prefill()) return;
   StopDecoding_ = false;
   Decoding_ = std::thread([this] { Decode(); });
 }
@@ -123,13 +149,13 @@ void TMediaPlayer::FillAudio(void* Player, uint8_t* Stream, int Bytes) {
   const int64_t Music = Self.Ring_.Read(reinterpret_cast<int16_t*>(Stream), Wanted);
   std::memset(Stream + Music * FrameBytes, 0, static_cast<size_t>((Wanted - Music) * FrameBytes));
   if (Music > 0) Self.DecodingWake_.notify_one();
+  Self.Timeline_.Request(Now(), Self.Taken_);
   Self.TakenBeforeRequest_ = Self.Taken_;
   Self.GapsBeforeRequest_ = Self.Gaps_;
   Self.Taken_ += Wanted;
   Self.MusicTaken_ += Music;
   // Silence before all the music has been handed over is a gap in it, not the end.
   if (Music < Wanted && Self.MusicTaken_ != Self.DecodedFrames_.load()) Self.Gaps_ += Wanted - Music;
-  Self.RequestedAt_ = Now();
 }
 
 void TMediaPlayer::Play() {
@@ -146,6 +172,8 @@ void TMediaPlayer::Play() {
     SDL_LockAudioDevice(Device_);
     Ring_.Clear();
     Taken_ = MusicTaken_ = Gaps_ = TakenBeforeRequest_ = GapsBeforeRequest_ = 0;
+    Timeline_ = TDeviceTimeline(QueueFramesFor(SDL_GetCurrentAudioDriver(), DeviceFrames_),
+                                static_cast<int64_t>(SDL_GetPerformanceFrequency()), MusicRate);
     SDL_UnlockAudioDevice(Device_);
     DecodedSoFar_ = 0;
     DecodedFrames_ = Decoder_.Seek(0) ? -1 : 0;
@@ -159,11 +187,13 @@ int64_t TMediaPlayer::Heard() {
   if (Silent_) {
     if (SilentPlaying_) Frames = FramesSince(SilentStart_);
   } else if (Device_ != 0) {
-    // Before the first request nothing was handed over, and the estimate is 0 whatever the time.
+    // Never past what was handed over before the latest request: a device that stalls holds the
+    // position instead of running ahead of the sound.
     SDL_LockAudioDevice(Device_);
-    const int64_t TakenBefore = TakenBeforeRequest_, GapsBefore = GapsBeforeRequest_, At = RequestedAt_;
+    const int64_t TakenBefore = TakenBeforeRequest_, GapsBefore = GapsBeforeRequest_;
+    const int64_t Heard = Timeline_.Started() ? Timeline_.HeardAt(Now()) : 0;
     SDL_UnlockAudioDevice(Device_);
-    Frames = EstimatedHeardFrames(TakenBefore, BufferFrames, FramesSince(At)) - GapsBefore;
+    Frames = std::clamp<int64_t>(Heard, 0, TakenBefore) - GapsBefore;
   }
   Heard_ = std::min(std::max(Frames, Heard_), End().Frames());
   return Heard_;
@@ -178,6 +208,23 @@ int64_t TMediaPlayer::GapFrames() {
 }
 
 int32_t TMediaPlayer::Position() { return PositionMsFor(Heard(), End()); }
+
+std::optional<int64_t> TMediaPlayer::MusicStart() {
+  if (Silent_) return SilentPlaying_ ? std::optional<int64_t>(SilentStart_.load()) : std::nullopt;
+  if (Device_ == 0) return std::nullopt;
+  SDL_LockAudioDevice(Device_);
+  const std::optional<int64_t> Start =
+      Timeline_.Settled() ? std::optional<int64_t>(Timeline_.FirstHeard()) : std::nullopt;
+  SDL_UnlockAudioDevice(Device_);
+  return Start;
+}
+
+double TMediaPlayer::HeardMsAt(int64_t Counter) {
+  const std::optional<int64_t> Start = MusicStart();
+  if (!Start) return std::nan("");
+  const double Ticks = static_cast<double>(Counter - *Start);
+  return Ticks * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 int32_t TMediaPlayer::Length() {
   // The error the original's player raised, in its words.

@@ -22,8 +22,10 @@ at() {
   vk_sway_box "Velkor by Nubo" >/dev/null
   vk_sway_key n
   vk_stamp started
-  read -r x y _ <<<"$(vk_sway_window 800x600)"
+  vk_sway_window 800x600 >/dev/null
   sleep 1.5
+  # Where it is now: sway may still move a new window (its title bar comes a moment later).
+  read -r x y _ <<<"$(vk_sway_window 800x600)"
   vk_stamp shot
   vk_sway_screenshot "$work/shot.rgb" "$x" "$y" 800 600
 }

@@ -20,11 +20,14 @@ press() { xdotool windowactivate --sync "$window" key "$1" 2>/dev/null; }
 sharp_desktop() {
   local what=$1 judged
   vk_wait_for 5 sh -c "xwininfo -id $window | grep -q 'Width: 1024'" || fail "$what: the window is not full screen"
-  sleep 0.5
+  # The picture starts with the music, a few tenths of a second after the window at the most.
+  local tries=0
+  until sleep 0.5 && vk_screenshot root "$work/full.rgb" &&
+    judged=$("$tool" sharp "$work/full.rgb" 1024 0 0 1024 768 1 "$(vk_frames_due "$started")" 4); do
+    tries=$((tries + 1))
+    [ $tries -lt 4 ] || fail "$what: the screen is not a frame scaled by the sharp rule"
+  done
   [ "$(vk_screen_size)" = 1024x768 ] || fail "$what: the display switched to $(vk_screen_size)"
-  vk_screenshot root "$work/full.rgb"
-  judged=$("$tool" sharp "$work/full.rgb" 1024 0 0 1024 768 1 "$(vk_frames_due "$started")" 4) ||
-    fail "$what: the screen is not a frame scaled by the sharp rule"
   echo "ok   $what: full screen at 1024x768, frame ${judged% *} sharp (off by at most ${judged#* })"
 }
 

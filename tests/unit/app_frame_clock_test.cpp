@@ -17,6 +17,8 @@ struct TFakeClock {
   int64_t Sleeps = 0;
   int64_t Frequency() const { return Ticks; }
   int64_t Counter() const { return Now; }
+  int64_t Start() const { return Now; }
+  int64_t Rebase(int64_t Base) const { return Base; }
   void Sleep() {
     ++Sleeps;
     Now += Step;
@@ -36,7 +38,7 @@ std::vector<TSignal> RunFrames(TFakeClock& Clock, int Frames, TBusy Busy) {
   int64_t SleepsBefore = 0;
   RunFrameClock(
       Clock,
-      [&] {
+      [&](const TFrameDeadlines&) {
         Signals.push_back({Clock.Now, Clock.Sleeps - SleepsBefore, 0});
         Clock.Now += Busy(static_cast<int>(Signals.size()) - 1);
         Signals.back().Done = Clock.Now;
@@ -67,6 +69,20 @@ TEST(FrameClock, FollowsTheTruncatedTableOfAThousandTicksASecond) {
   for (const auto& E : Expected) EXPECT_EQ(Signals[E[0]].At, E[1]) << "frame k = " << E[0];
 }
 
+// Each frame is handed its own deadline and its successor's, across the seconds' boundaries.
+TEST(FrameClock, HandsEachFrameItsDeadlineAndItsSuccessors) {
+  TFakeClock Clock;
+  Clock.Now = 5000;
+  std::vector<TFrameDeadlines> Handed;
+  RunFrameClock(
+      Clock, [&](const TFrameDeadlines& Deadlines) { Handed.push_back(Deadlines); },
+      [&] { return Handed.size() == 125; });
+  for (int K = 0; K < 125; ++K) {
+    EXPECT_EQ(Handed[static_cast<size_t>(K)].This, Deadline(5000, 1000, K)) << K;
+    EXPECT_EQ(Handed[static_cast<size_t>(K)].Next, Deadline(5000, 1000, K + 1)) << K;
+  }
+}
+
 TEST(FrameClock, AReadingEqualToTheDeadlineKeepsWaiting) {
   // The base is read first; then one reading after each sleep.
   struct TScriptedClock {
@@ -75,11 +91,14 @@ TEST(FrameClock, AReadingEqualToTheDeadlineKeepsWaiting) {
     int Sleeps = 0;
     int64_t Frequency() const { return 1000; }
     int64_t Counter() { return Readings.at(Next++); }
+    int64_t Start() { return Counter(); }
+    int64_t Rebase(int64_t Base) const { return Base; }
     void Sleep() { ++Sleeps; }
   } Clock;
   std::vector<int> SleepsAtSignal;
   RunFrameClock(
-      Clock, [&] { SleepsAtSignal.push_back(Clock.Sleeps); }, [&] { return SleepsAtSignal.size() == 2; });
+      Clock, [&](const TFrameDeadlines&) { SleepsAtSignal.push_back(Clock.Sleeps); },
+      [&] { return SleepsAtSignal.size() == 2; });
   EXPECT_EQ(SleepsAtSignal, (std::vector<int>{2, 5}));
 }
 
@@ -117,12 +136,34 @@ TEST(FrameClock, NeverDriftsWithANanosecondCounter) {
   }
 }
 
+// A start that the music sets, and a second's base moved by its clock's drift: each deadline is the
+// moved base's plus the table's, in order, none skipped.
+TEST(FrameClock, StartsWhereTheClockSaysAndFollowsItsRebase) {
+  struct TMusicClock : TFakeClock {
+    int64_t Start() const { return 7000; }  // the music is heard from 7000 on
+    int64_t Rebase(int64_t Base) const { return Base - 2; }
+  } Clock;
+  Clock.Now = 5000;
+  std::vector<TFrameDeadlines> Handed;
+  RunFrameClock(
+      Clock, [&](const TFrameDeadlines& Deadlines) { Handed.push_back(Deadlines); },
+      [&] { return Handed.size() == 121; });
+  EXPECT_EQ(Handed[0].This, 7000);
+  EXPECT_EQ(Handed[59].This, Deadline(7000, 1000, 59));
+  EXPECT_EQ(Handed[59].Next, 7998);  // the next second's base, moved
+  EXPECT_EQ(Handed[60].This, 7998);
+  EXPECT_EQ(Handed[61].This, Deadline(7998, 1000, 1));
+  EXPECT_EQ(Handed[120].This, 8996);
+  // Nothing is signalled before its deadline has passed.
+  EXPECT_GT(Clock.Now, Handed.back().This);
+}
+
 TEST(FrameClock, TerminateTakesEffectOnlyAfterTheNextFrame) {
   // Terminated before anything was signalled: the first frame still goes out.
   TFakeClock Clock;
   int Frames = 0;
   RunFrameClock(
-      Clock, [&] { ++Frames; }, [] { return true; });
+      Clock, [&](const TFrameDeadlines&) { ++Frames; }, [] { return true; });
   EXPECT_EQ(Frames, 1);
 
   // Terminated while the clock waits for frame 3: frame 3 is still signalled, nothing after it.
@@ -139,6 +180,6 @@ TEST(FrameClock, TerminateTakesEffectOnlyAfterTheNextFrame) {
   Waiting.At = 40;  // between the deadlines of frames 2 (33) and 3 (50)
   Frames = 0;
   RunFrameClock(
-      Waiting, [&] { ++Frames; }, [&] { return Terminated; });
+      Waiting, [&](const TFrameDeadlines&) { ++Frames; }, [&] { return Terminated; });
   EXPECT_EQ(Frames, 4);
 }

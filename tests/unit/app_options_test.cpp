@@ -29,19 +29,20 @@ TEST(Options, EveryChoiceLandsWhereTheProgramReadsIt) {
   };
   const TCase Cases[] = {
       {{}, {}},
-      {{"--fullscreen"}, {false, false, {true, false, 0, {}}}},
-      {{"--window"}, {false, false, {false, false, 0, {}}}},
-      {{"--fullscreen", "--desktop"}, {false, false, {true, true, 0, {}}}},
-      {{"--desktop"}, {false, false, {{}, true, 0, {}}}},  // the question may still say Yes
-      {{"--window", "--scale", "3"}, {false, false, {false, false, 3, {}}}},
-      {{"--scale=8"}, {false, false, {{}, false, 8, {}}}},
-      {{"--scale", "2", "--scale", "auto"}, {false, false, {{}, false, 0, {}}}},
-      {{"--display", "1"}, {false, false, {{}, false, 0, 0}}},
-      {{"--display=2", "--window"}, {false, false, {false, false, 0, 1}}},
-      {{"--full", "--disp", "3"}, {false, false, {true, false, 0, 2}}},  // unique starts
-      {{"--window", "--window"}, {false, false, {false, false, 0, {}}}},
-      {{"--help"}, {true, false, {}}},
-      {{"--version"}, {false, true, {}}},
+      {{"--fullscreen"}, {false, false, false, {true, false, 0, {}}}},
+      {{"--window"}, {false, false, false, {false, false, 0, {}}}},
+      {{"--fullscreen", "--desktop"}, {false, false, false, {true, true, 0, {}}}},
+      {{"--desktop"}, {false, false, false, {{}, true, 0, {}}}},  // the question may still say Yes
+      {{"--window", "--scale", "3"}, {false, false, false, {false, false, 3, {}}}},
+      {{"--scale=8"}, {false, false, false, {{}, false, 8, {}}}},
+      {{"--scale", "2", "--scale", "auto"}, {false, false, false, {{}, false, 0, {}}}},
+      {{"--display", "1"}, {false, false, false, {{}, false, 0, 0}}},
+      {{"--display=2", "--window"}, {false, false, false, {false, false, 0, 1}}},
+      {{"--full", "--disp", "3"}, {false, false, false, {true, false, 0, 2}}},  // unique starts
+      {{"--window", "--window"}, {false, false, false, {false, false, 0, {}}}},
+      {{"--help"}, {true, false, false, {}}},
+      {{"--version"}, {false, true, false, {}}},
+      {{"--timing", "--window"}, {false, false, true, {false, false, 0, {}}}},
   };
   for (const TCase& C : Cases) {
     const TParsed P = Parse(C.Words);
@@ -71,6 +72,7 @@ TEST(Options, RefusesEveryBadWordNamingIt) {
       {{"--display", "0"}, "bad value for --display: '0' (a monitor's number, from 1)"},
       {{"--display", "-1"}, "bad value for --display: '-1' (a monitor's number, from 1)"},
       {{"--help=yes"}, "--help takes no value: '--help=yes'"},
+      {{"--timing=1"}, "--timing takes no value: '--timing=1'"},
       {{"--fullscreen", "--window"}, "--fullscreen and --window contradict each other; use one"},
       {{"--window", "--desktop"}, "--desktop is a kind of full screen, not of --window"},
   };

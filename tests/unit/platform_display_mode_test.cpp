@@ -14,7 +14,8 @@ TDisplayMode Mode(int32_t Width, int32_t Height, int32_t Bits, int32_t Bytes, in
 
 }  // namespace
 
-// Full screen takes exactly 800 x 600, 4 bytes a pixel, 60 Hz from the display's own list.
+// Full screen takes exactly 800 x 600, 4 bytes a pixel, at 60 Hz or else the lowest whole multiple
+// of it, from the display's own list.
 TEST(DisplayMode, TakesOnlyTheExactModeFromTheList) {
   struct TCase {
     const char* Name;
@@ -27,6 +28,10 @@ TEST(DisplayMode, TakesOnlyTheExactModeFromTheList) {
       {"24 bits in 4 bytes counts as 32-bit", {Mode(800, 600, 24, 4, 60)}, 0},
       {"depth 16", {Mode(800, 600, 16, 2, 60)}, -1},
       {"wrong refresh rates", {Mode(800, 600, 24, 4, 56), Mode(800, 600, 24, 4, 72), Mode(800, 600, 24, 4, 0)}, -1},
+      {"60 before its multiples", {Mode(800, 600, 24, 4, 120), Mode(800, 600, 24, 4, 60)}, 1},
+      {"the lowest multiple", {Mode(800, 600, 24, 4, 75), Mode(800, 600, 24, 4, 240), Mode(800, 600, 24, 4, 120)}, 2},
+      {"not a multiple", {Mode(800, 600, 24, 4, 144), Mode(800, 600, 24, 4, 90)}, -1},
+      {"a multiple of another size", {Mode(1024, 768, 24, 4, 120), Mode(800, 600, 16, 2, 120)}, -1},
       {"transposed size", {Mode(600, 800, 24, 4, 60)}, -1},
       {"first of two matches", {Mode(800, 600, 32, 4, 75), Mode(800, 600, 24, 4, 60), Mode(800, 600, 32, 4, 60)}, 1},
       {"empty list", {}, -1},

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/device_timeline.h"
 #include "platform/heard_frames.h"
 #include "platform/sample_ring.h"
 #include "platform/sdl_media_player.h"
@@ -42,20 +43,51 @@ bool PlayToTheEnd(TMediaPlayer& Player, int Seconds) {
 
 }  // namespace
 
-TEST(HeardPosition, LagsTheDeviceByABufferAndHoldsWhenTheDeviceStalls) {
-  constexpr int64_t B = 4096;
-  struct Case {
-    int64_t TakenBefore, Since, Heard;
-  } const Cases[] = {
-      {0, 5000, 0},               // the first request: nothing was handed over before it
-      {B, 10, 10},                // a device filling up at the start asks again at once
-      {3 * B, 0, 2 * B},          // a request: one buffer is still to be played
-      {3 * B, 100, 2 * B + 100},  // the clock moves it on
-      {3 * B, B, 3 * B},          // up to where the next request is due
-      {3 * B, 5 * B, 3 * B},      // a device that stalls: the position waits for it
-  };
-  for (const Case& C : Cases)
-    EXPECT_EQ(EstimatedHeardFrames(C.TakenBefore, B, C.Since), C.Heard) << C.TakenBefore << " " << C.Since;
+namespace {
+
+constexpr int64_t Nanoseconds = 1'000'000'000;
+
+// A device that starts playing at Start and asks for the next 4096 frames whenever it holds Queue
+// frames still to play (the first ones while it fills up, before Start), Uneven(i) ticks late at
+// request i; its clock runs at Speed times ours.
+std::vector<std::pair<int64_t, int64_t>> Requests(int64_t Start, int64_t Queue, int Count, double Speed,
+                                                  int64_t (*Uneven)(int)) {
+  std::vector<std::pair<int64_t, int64_t>> Made;
+  for (int I = 0; I < Count; ++I) {
+    const int64_t Handed = int64_t{4096} * I;
+    const double Played = static_cast<double>(Handed - Queue) / 44100 / Speed;
+    Made.emplace_back(Start + static_cast<int64_t>(Played * Nanoseconds) + Uneven(I), Handed);
+  }
+  return Made;
+}
+
+}  // namespace
+
+// Where the listener is, as the device's requests tell: its start exact where requests come when
+// the queue holds what the timeline was told; within a millisecond of it where a sound server's
+// pieces make requests come up to 12 ms late or early; and a device whose clock runs 200 parts in a
+// million fast is followed to within a millisecond after a minute.
+TEST(HeardPosition, FollowsTheDevicesRequests) {
+  constexpr int64_t Start = 1000 * Nanoseconds, Queue = 2458;
+  TDeviceTimeline Even(Queue, Nanoseconds, 44100);
+  for (const auto& [At, Handed] : Requests(Start, Queue, 40, 1.0, [](int) { return int64_t{0}; }))
+    Even.Request(At, Handed);
+  EXPECT_NEAR(static_cast<double>(Even.FirstHeard() - Start), 0, 25'000);  // rounding of the frames' times
+  EXPECT_NEAR(static_cast<double>(Even.HeardAt(Start + Nanoseconds)), 44100, 2);
+  EXPECT_LT(Even.HeardAt(Start - Nanoseconds / 2), 0);
+
+  TDeviceTimeline Uneven(Queue, Nanoseconds, 44100);
+  for (const auto& [At, Handed] :
+       Requests(Start, Queue, 40, 1.0, [](int I) { return int64_t{I * 7 % 13 - 6} * 2'000'000; }))
+    Uneven.Request(At, Handed);
+  EXPECT_NEAR(static_cast<double>(Uneven.FirstHeard() - Start), 0, 1'000'000);
+
+  TDeviceTimeline Fast(Queue, Nanoseconds, 44100);
+  const auto Made = Requests(Start, Queue, 700, 1.0002, [](int) { return int64_t{0}; });
+  for (const auto& [At, Handed] : Made) Fast.Request(At, Handed);
+  const auto& [LastAt, LastHanded] = Made.back();
+  const double Truth = static_cast<double>(LastHanded - Queue);
+  EXPECT_NEAR(static_cast<double>(Fast.HeardAt(LastAt)), Truth, 44.1);
 }
 
 TEST(HeardPosition, CounterTicksBecomeFramesWithoutOverflowOnLongRuns) {

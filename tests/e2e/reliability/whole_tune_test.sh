@@ -54,13 +54,14 @@ group_long_run() {
     fi
   done
   [ -n "$shot" ] || fail "none of the last screenshots holds a frame"
-  # The frame clock runs from just after the answer to the end: about 60 frames a second of that.
-  local expected=$((took * 60 / 1000)) hash
+  # The frame clock follows the music as it is heard (the dummy driver's roughly real time
+  # included): at its end, about 60 frames a second of the music's length.
+  local expected=$((length * 60 / 1000)) hash
   hash=$("$tool" hash "$shot")
   frame=$(timeout 120 "$capture" --from $((expected - 60)) --to $((expected + 20)) --length-ms 1 --hash |
     awk -v h="$hash" '$2 == h && !found { print $1; found = 1 }')
   [ -n "$frame" ] || fail "the last frame seen is not frame $((expected - 60))..$((expected + 20)) at 0:00.0"
-  rel_row 4.1 "whole tune ($length ms of music, dummy audio): the last frame seen is frame $frame with the countdown at 0:00.0 ($took ms x 60 / s = $expected)" \
+  rel_row 4.1 "whole tune ($length ms of music, dummy audio): the last frame seen is frame $frame with the countdown at 0:00.0 ($length ms x 60 / s = $expected)" \
     "$vk_status" "$took ms after No"
 }
 

@@ -20,6 +20,26 @@
 //   text-ink RGB WIDTH X Y W H   "LEFT TOP RIGHT BOTTOM" (exclusive): where the light grey text of a
 //                                message box lies in that rectangle of a raw RGB screenshot (grey
 //                                pixels from 0x90 up, short of white, which only the icon's mark is)
+//   cadence RGB TIMES FROM TO SETTLE [TOP HEIGHT]
+//                                how a recording of every refresh shows the demo: RGB holds its
+//                                pictures (raw RGB, one after another: whole 800 x 600 frames, or
+//                                rows TOP..TOP + HEIGHT of them), TIMES each one's
+//                                time in seconds (a line each); each picture is found among frames
+//                                FROM..TO, the countdown's corner left out, and the frames shown are
+//                                counted against a perfect presenter on the same refresh times (the
+//                                frame due at each, at the best of 200 phases); prints "REFRESHES
+//                                SECONDS UNMATCHED REPEATS SKIPS PERFECT_REPEATS PERFECT_SKIPS
+//                                EXTRA_PER_SECOND FIRST_FRAME LAST_FRAME" (pictures before the first
+//                                matched one, and for SETTLE seconds after it, are not counted)
+//   frames-of RGB FROM TO [TOP HEIGHT]
+//                                the frame FROM..TO each raw RGB picture of RGB shows (one after
+//                                another, as for cadence), its countdown left out: a number a line,
+//                                0 for none
+//   clicks                       reads sound (s16le stereo 44.1 kHz) from stdin as it comes, and prints
+//                                for each click (a sample past half of full scale after at least
+//                                0.3 s below it) the wall clock's time it was heard, in nanoseconds
+//                                (CLOCK_REALTIME, as bash's EPOCHREALTIME): its piece's arrival less
+//                                the samples after it there
 //   facts                        "FRAMES_PER_SECOND MUSIC_RATE BUFFER_MS": the demo's frame rate,
 //                                the music's sample rate and the player's device buffer in whole
 //                                milliseconds (rounded up), for the scripts to count with
@@ -38,6 +58,9 @@
 //                                down), off by at most TOLERANCE in any channel, black around it;
 //                                prints "FRAME WORST". The countdown's corner is left out (it follows
 //                                the real player's clock)
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cinttypes>
@@ -48,6 +71,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <span>
 #include <string>
@@ -367,18 +391,20 @@ std::vector<TSample> Sampling(int64_t Size, int64_t Length, int64_t Prescale) {
   return Samples;
 }
 
+// The countdown: "#0:00.0" from (2, 12) in glyphs 10 x 15, with room to spare; it follows the real
+// player, so screenshots and recordings are matched without it.
+constexpr int64_t CountdownWidth = 128, CountdownHeight = 40;
+
 // The largest difference between the box of Shot and Frame scaled into it, over every channel;
 // stops early once it passes Limit.
 double SharpDifference(const TPicture& Shot, int64_t X, int64_t Y, const std::vector<TSample>& Columns,
                        const std::vector<TSample>& Rows, const TSurfaceView& Frame, double Limit) {
-  // The countdown: "#0:00.0" from (2, 12) in glyphs 10 x 15, with room to spare.
-  constexpr int64_t CornerWidth = 128, CornerHeight = 40;
   double Worst = 0;
   for (size_t Row = 0; Row < Rows.size() && Worst <= Limit; ++Row) {
     const TSample& V = Rows[Row];
     for (size_t Column = 0; Column < Columns.size(); ++Column) {
       const TSample& H = Columns[Column];
-      if (H.Second < CornerWidth && V.Second < CornerHeight) continue;
+      if (H.Second < CountdownWidth && V.Second < CountdownHeight) continue;
       const uint32_t Corners[4] = {
           Frame.Row(static_cast<int32_t>(V.First))[H.First], Frame.Row(static_cast<int32_t>(V.First))[H.Second],
           Frame.Row(static_cast<int32_t>(V.Second))[H.First], Frame.Row(static_cast<int32_t>(V.Second))[H.Second]};
@@ -433,6 +459,147 @@ int Sharp(const std::string& Name, int64_t Width, const std::array<int64_t, 4>& 
                   " of the picture (the nearest, frame " + std::to_string(Best) + ", is off by " +
                   std::to_string(BestWorst) + ")");
   return 0;
+}
+
+// Rows Top..Top + Height of a frame (raw RGB, 800 pixels wide, starting at its row Top), the
+// countdown's corner left out.
+struct TBand {
+  int64_t Top = 0, Height = ViewHeight;
+  size_t Bytes() const { return static_cast<size_t>(Height) * ViewWidth * 3; }
+};
+
+uint64_t HashWithoutCountdown(const uint8_t* Rgb, const TBand& Band) {
+  std::vector<uint8_t> Bytes(Rgb, Rgb + Band.Bytes());
+  for (int64_t Row = Band.Top; Row < std::min(CountdownHeight, Band.Top + Band.Height); ++Row)
+    std::fill_n(Bytes.begin() + (Row - Band.Top) * ViewWidth * 3, CountdownWidth * 3, uint8_t{0});
+  return Fnv1a(Bytes);
+}
+
+// Repeats (a refresh showing the frame before it showed) and skips (frames never shown between two
+// refreshes) of a run of frame numbers.
+std::pair<int64_t, int64_t> RepeatsAndSkips(const std::vector<int64_t>& Frames) {
+  int64_t Repeats = 0, Skips = 0;
+  for (size_t I = 1; I < Frames.size(); ++I) {
+    const int64_t Step = Frames[I] - Frames[I - 1];
+    if (Step == 0) ++Repeats;
+    if (Step > 1) Skips += Step - 1;
+  }
+  return {Repeats, Skips};
+}
+
+// The frame of the demo FROM..TO that each picture of Pictures (the band's rows of a frame, raw
+// RGB, one after another) shows, its countdown left out; 0 for a picture that is none of them.
+std::vector<int64_t> FramesShown(const TBytes& Pictures, int64_t From, int64_t To, const TBand& Band) {
+  const size_t PictureBytes = Band.Bytes();
+  std::map<uint64_t, int64_t> FrameOf;
+  TMemorySurface BackBuffer(ViewWidth, ViewHeight);
+  std::vector<uint8_t> Rgb(static_cast<size_t>(ViewWidth) * ViewHeight * 3);
+  for (int64_t Frame = 1; Frame <= To; ++Frame) {
+    RenderFrame(BackBuffer, nullptr);
+    if (Frame < From) continue;
+    const TSurfaceView View = BackBuffer.View();
+    for (int32_t Row = 0; Row < ViewHeight; ++Row)
+      for (int32_t Column = 0; Column < ViewWidth; ++Column) {
+        const uint32_t Pixel = View.Row(Row)[Column];
+        uint8_t* At = Rgb.data() + (static_cast<size_t>(Row) * ViewWidth + static_cast<size_t>(Column)) * 3;
+        At[0] = static_cast<uint8_t>(Pixel >> 16);
+        At[1] = static_cast<uint8_t>(Pixel >> 8);
+        At[2] = static_cast<uint8_t>(Pixel);
+      }
+    FrameOf.emplace(HashWithoutCountdown(Rgb.data() + static_cast<size_t>(Band.Top) * ViewWidth * 3, Band), Frame);
+  }
+  std::vector<int64_t> Frames;
+  for (size_t At = 0; At + PictureBytes <= Pictures.size(); At += PictureBytes) {
+    const auto Found = FrameOf.find(HashWithoutCountdown(Pictures.data() + At, Band));
+    Frames.push_back(Found == FrameOf.end() ? 0 : Found->second);
+  }
+  return Frames;
+}
+
+int FramesOf(const std::string& Name, int64_t From, int64_t To, const TBand& Band) {
+  TBytes Pictures;
+  if (!ReadFile(Name, Pictures)) return Failed("cannot read " + Name);
+  if (Pictures.empty() || Pictures.size() % Band.Bytes() != 0)
+    return Failed(Name + " is not raw RGB pictures of " + std::to_string(Band.Height) + " rows of 800 pixels");
+  for (const int64_t Frame : FramesShown(Pictures, From, To, Band)) std::printf("%" PRId64 "\n", Frame);
+  return 0;
+}
+
+int Cadence(const std::string& Name, const std::string& TimesName, int64_t From, int64_t To, double Settle,
+            const TBand& Band) {
+  TBytes Pictures;
+  if (!ReadFile(Name, Pictures)) return Failed("cannot read " + Name);
+  const size_t PictureBytes = Band.Bytes();
+  std::ifstream TimesFile(TimesName);
+  std::vector<double> Times;
+  for (double Time = 0; TimesFile >> Time;) Times.push_back(Time);
+  if (Pictures.size() % PictureBytes != 0 || Pictures.size() / PictureBytes != Times.size() || Times.size() < 2)
+    return Failed(Name + " does not hold one picture for each of the times in " + TimesName);
+  const std::vector<int64_t> Frames = FramesShown(Pictures, From, To, Band);
+  std::vector<int64_t> Shown;
+  std::vector<double> ShownAt;
+  int64_t Unmatched = 0;
+  double Settled = 0;  // the counting starts then
+  for (size_t I = 0; I < Times.size(); ++I) {
+    if (Frames[I] == 0) {
+      if (!Shown.empty()) ++Unmatched;
+      continue;
+    }
+    if (Shown.empty()) Settled = Times[I] + Settle;
+    if (!Shown.empty() && Times[I] < Settled) {
+      Shown.back() = Frames[I];
+      ShownAt.back() = Times[I];
+      continue;
+    }
+    Shown.push_back(Frames[I]);
+    ShownAt.push_back(Times[I]);
+  }
+  if (Shown.size() < 2) return Failed("fewer than two pictures of " + Name + " are frames of the demo");
+  const auto [Repeats, Skips] = RepeatsAndSkips(Shown);
+  // The perfect presenter shows at each refresh the frame due then, at some phase of the frames'
+  // schedule against the refreshes: the phase that gives it the fewest events is its own.
+  int64_t PerfectRepeats = 0, PerfectSkips = 0, PerfectEvents = INT64_MAX;
+  for (int Phase = 0; Phase < 200; ++Phase) {
+    std::vector<int64_t> Due;
+    Due.reserve(ShownAt.size());
+    for (const double Time : ShownAt)
+      Due.push_back(static_cast<int64_t>(std::floor(Time * FramesPerSecond + Phase / 200.0)));
+    const auto [R, S] = RepeatsAndSkips(Due);
+    if (R + S >= PerfectEvents) continue;
+    PerfectRepeats = R;
+    PerfectSkips = S;
+    PerfectEvents = R + S;
+  }
+  const double Seconds = ShownAt.back() - ShownAt.front();
+  std::printf("%zu %.2f %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 " %.3f %" PRId64 " %" PRId64 "\n",
+              Shown.size(), Seconds, Unmatched, Repeats, Skips, PerfectRepeats, PerfectSkips,
+              static_cast<double>(Repeats + Skips - PerfectEvents) / Seconds, Shown.front(), Shown.back());
+  return 0;
+}
+
+int Clicks() {
+  constexpr int Threshold = 16384;
+  const int64_t Quiet = int64_t{MusicRate} * 3 / 10;
+  int64_t Frames = 0, LastLoud = -Quiet;
+  uint8_t Piece[4096];
+  for (;;) {
+    const ssize_t Read = read(0, Piece, sizeof Piece);
+    if (Read <= 0) return 0;
+    timespec Now{};
+    clock_gettime(CLOCK_REALTIME, &Now);
+    const int64_t Arrived = static_cast<int64_t>(Now.tv_sec) * 1'000'000'000 + Now.tv_nsec;
+    const int64_t Count = Read / 4;  // a piece may end inside a frame: reads of 4096 do not here
+    for (int64_t I = 0; I < Count; ++I) {
+      const auto Sample = static_cast<int16_t>(static_cast<uint16_t>(Piece[I * 4] | Piece[I * 4 + 1] << 8));
+      if (std::abs(Sample) < Threshold) continue;
+      if (Frames + I - LastLoud >= Quiet) {
+        std::printf("%" PRId64 "\n", Arrived - (Count - I) * 1'000'000'000 / MusicRate);
+        std::fflush(stdout);
+      }
+      LastLoud = Frames + I;
+    }
+    Frames += Count;
+  }
 }
 
 double Psnr(double SquaredError, double Count) {
@@ -497,9 +664,10 @@ int Correlate(const std::string& A, const std::string& B, int64_t MaxLag) {
 
 int Usage() {
   std::fputs(
-      "usage: velkor-e2e-tool hash FILE | box-button RGB WIDTH INDEX | random-bytes SEED COUNT | id3-tag |\n"
+      "usage: velkor-e2e-tool hash FILE | clicks | box-button RGB WIDTH INDEX | random-bytes SEED COUNT | id3-tag |\n"
       "       decode MP3 | compare-audio REFERENCE RECORDING MAX_MISSED_MS [MAX_PAUSED_MS] |\n"
-      "       psnr A B FRAME_BYTES | correlate A B MAX_LAG |\n"
+      "       psnr A B FRAME_BYTES | correlate A B MAX_LAG | frames-of RGB FROM TO [TOP HEIGHT] |\n"
+      "       cadence RGB TIMES FROM TO SETTLE [TOP HEIGHT] |\n"
       "       lit RGB WIDTH X Y W H | text-ink RGB WIDTH X Y W H | unscale RGB WIDTH X Y N OUT | facts |\n"
       "       sharp RGB WIDTH X Y W H FROM TO TOLERANCE\n",
       stderr);
@@ -518,6 +686,7 @@ int main(int argc, char** argv) {
   if (Is("box-button", 3) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B)) return BoxButton(Arguments[1], A, B);
   if (Is("random-bytes", 2) && ParseNumber(argv[2], A) && ParseNumber(argv[3], B)) return RandomBytes(A, B);
   if (Is("id3-tag", 0)) return Id3Tag();
+  if (Is("clicks", 0)) return Clicks();
   if (Is("facts", 0)) {
     const int BufferMs = (TMediaPlayer::BufferFrames * 1000 + MusicRate - 1) / MusicRate;
     return std::printf("%d %d %d\n", FramesPerSecond, MusicRate, BufferMs) > 0 ? 0 : 1;
@@ -532,6 +701,18 @@ int main(int argc, char** argv) {
   if (Is("lit", 6) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B) && ParseNumber(argv[5], C) &&
       ParseNumber(argv[6], D) && ParseNumber(argv[7], E))
     return Lit(Arguments[1], A, B, C, D, E);
+  TBand Band;
+  const auto Banded = [&](size_t At) {
+    return Arguments.size() == At + 2 ? ParseNumber(argv[At + 1], Band.Top) && ParseNumber(argv[At + 2], Band.Height) &&
+                                            Band.Top >= 0 && Band.Height > 0 && Band.Top + Band.Height <= ViewHeight
+                                      : Arguments.size() == At;
+  };
+  if (Arguments.size() >= 4 && Arguments[0] == "frames-of" && ParseNumber(argv[3], A) && ParseNumber(argv[4], B) &&
+      Banded(4))
+    return FramesOf(Arguments[1], A, B, Band);
+  if (Arguments.size() >= 6 && Arguments[0] == "cadence" && ParseNumber(argv[4], A) && ParseNumber(argv[5], B) &&
+      Banded(6))
+    return Cadence(Arguments[1], Arguments[2], A, B, std::atof(argv[6]), Band);
   if (Is("text-ink", 6) && ParseNumber(argv[3], A) && ParseNumber(argv[4], B) && ParseNumber(argv[5], C) &&
       ParseNumber(argv[6], D) && ParseNumber(argv[7], E))
     return TextInk(Arguments[1], A, B, C, D, E);
