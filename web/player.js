@@ -17,6 +17,8 @@ export function createPlayer({ status, music, frames, schedule, screen, canvas, 
     get lastFrame() { return frames.lastFrame(); },
     get lengthMs() { return music.lengthMs; },
     frameSeconds: frames.frameSeconds,
+    // The frame's width and height, as the core draws it.
+    frameSize: frames.size,
     get canFullscreen() { return screen.available(); },
     get fullscreen() { return screen.element() !== null; },
 
