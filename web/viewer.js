@@ -4,7 +4,7 @@
 // embed code, save the frame, full screen) that appear when the pointer moves over the picture or on a tap and fade after two
 // seconds without input while playing; the keys video players use; links to a moment (#frame=N,
 // #t=SECONDS). The controls are elements of their own over the canvas and never touch its pixels.
-// The demo itself is reached only through PLAYER (velkor.js): it shows every jump's frame exactly
+// The demo itself is reached only through PLAYER (player.js): it shows every jump's frame exactly
 // and keeps the music with the picture. Nothing here throws at the user.
 
 const FadeAfterMs = 2000;
