@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/problem_box.h"
+#include "platform/program_name.h"
 #include "platform/sdl_messages.h"
 
 namespace {

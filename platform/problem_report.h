@@ -11,9 +11,6 @@
 #include <string>
 #include <vector>
 
-// Every message on stderr starts with it, and boxes of problems carry it as their title.
-inline constexpr const char* ProgramName = "velkor";
-
 enum class TProblem { Start, Message, Frame, ClockThread, Sound, DisplayMode };
 
 void ReportProblem(TProblem Kind, const std::string& Text);
