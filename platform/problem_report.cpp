@@ -42,7 +42,7 @@ void ReportProblem(TProblem Kind, const std::string& Text) {
   if (std::this_thread::get_id() == MainThread)
     ShowPendingProblems();
   else
-    PostProblemsDue();
+    PostMainThreadCall(&ShowPendingProblems);
 }
 
 void ShowPendingProblems() {

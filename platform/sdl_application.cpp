@@ -10,7 +10,6 @@
 #include <string>
 
 #include "platform/game_controllers.h"
-#include "platform/problem_report.h"
 #include "platform/sdl_messages.h"
 
 namespace {
@@ -101,7 +100,7 @@ bool InitializeApplication(std::string& Error) {
 }
 
 void FinalizeApplication() {
-  ShowPendingProblems();
+  RunPostedMainThreadCalls();
   CloseGameControllers();
   SDL_Quit();
   Finalized = true;

@@ -21,7 +21,7 @@
 
 #include "frame/picture_scaler.h"
 #include "platform/frame_callbacks.h"
-#include "platform/renderer_route.h"
+#include "platform/screen_route.h"
 #include "platform/sdl_gpu_screen.h"
 #include "raster/display_surface.h"
 

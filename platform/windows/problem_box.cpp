@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/problem_box.h"
 
-#include "platform/problem_report.h"
 #include "platform/program_name.h"
 #include "platform/sdl_window.h"
 

@@ -192,7 +192,7 @@ TEST_P(RowWays, BlendsAndCopiesRowsWhateverTheirAlignment) {
           CopyRow(Above.data(), Out + Offset, Pixels, Kernels());
         else
           BlendRows(Above.data(), Below.data() + Longest, Weight, Out + Offset, Pixels, Kernels());
-        FinishRows();
+        FinishRows(Kernels());
         for (int32_t X = 0; X < Room; ++X) {
           const uint32_t Got = Out[X];
           if (X < Offset || X >= Offset + Pixels) {
