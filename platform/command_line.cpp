@@ -103,9 +103,8 @@ bool ParseWords(const std::vector<std::string_view>& Words, std::span<const TOpt
   TGetopt Line(Words, Options);
   for (int Code = Line.Next(); Code != -1; Code = Line.Next()) {
     const std::string_view Value = optarg ? optarg : "";
-    const auto Letter = std::find_if(Options.begin(), Options.end(), [Code](const TOptionText& O) {
-      return O.Letter != 0 && O.Letter == Code;
-    });
+    const auto Letter = std::find_if(Options.begin(), Options.end(),
+                                     [Code](const TOptionText& O) { return O.Letter != 0 && O.Letter == Code; });
     const int Index = Letter != Options.end() ? static_cast<int>(Letter - Options.begin()) : Code - FirstCode;
     if (Code == 1) {
       Error = Unknown(Value);

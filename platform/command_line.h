@@ -59,7 +59,9 @@ bool ParseCommandLine(const std::vector<std::string_view>& Words, std::span<cons
   const std::vector<TOptionText> Texts = OptionTexts(Table);
   return ParseWords(
       Words, Texts,
-      [&](size_t Index, std::string_view Value, std::string& Fault) { return Table[Index].Apply(Value, Options, Fault); },
+      [&](size_t Index, std::string_view Value, std::string& Fault) {
+        return Table[Index].Apply(Value, Options, Fault);
+      },
       Error);
 }
 

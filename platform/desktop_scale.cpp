@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 
-
 TSize UsableArea(int32_t Display) {
   SDL_Rect Area{};
   if (SDL_GetDisplayUsableBounds(Display, &Area) != 0) return TSize{0, 0};

@@ -47,7 +47,6 @@ bool ParsePath(std::string_view Name, std::string_view Text, std::optional<std::
   return true;
 }
 
-
 bool ParseCodec(std::string_view Text, TCaptureOptions& Options, std::string& Error) {
   if (Text.empty()) {
     Error = "empty name for --codec";
