@@ -23,7 +23,8 @@ size_t ResizePipe(int Input) {
 TPicturePipe::TPicturePipe(const TOutputGeometry& Geometry, int Input)
     : Input_(Input),
       PipeBytes_(ResizePipe(Input)),
-      Pictures_{TRowPicture(Geometry), TRowPicture(Geometry), TRowPicture(Geometry)},
+      Pictures_{std::make_unique<TRowPicture>(Geometry), std::make_unique<TRowPicture>(Geometry),
+                std::make_unique<TRowPicture>(Geometry)},
       Writer_([this] { HandOverPictures(); }) {}
 
 TPicturePipe::~TPicturePipe() { Close(); }
@@ -35,7 +36,7 @@ bool TPicturePipe::Put(const TMemorySurface& Frame, std::string& Error) {
     Error = "ffmpeg stopped reading frames";
     return false;
   }
-  TRowPicture& Picture = Pictures_[Queued_ % PictureCount];
+  TRowPicture& Picture = *Pictures_[Queued_ % PictureCount];
   Lock.unlock();
   Picture.Scale(Frame);
   Lock.lock();
@@ -58,7 +59,7 @@ void TPicturePipe::HandOverPictures() {
   for (;;) {
     Changed_.wait(Lock, [this] { return Closing_ || Handed_ < Queued_; });
     if (Handed_ == Queued_) return;
-    const TRowPicture& Picture = Pictures_[Handed_ % PictureCount];
+    const TRowPicture& Picture = *Pictures_[Handed_ % PictureCount];
     Lock.unlock();
     const bool Handed = HandOver(Picture.Parts());
     Lock.lock();

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -45,7 +46,9 @@ class TPicturePipe {
   static constexpr int64_t PictureCount = 3;
   int Input_;
   size_t PipeBytes_;
-  TRowPicture Pictures_[PictureCount];
+  // Held apart from the pipe (a picture's parts point into it), made with it: GCC 10, which builds
+  // the portable folder, cannot make an array of them in place.
+  std::unique_ptr<TRowPicture> Pictures_[PictureCount];
   std::vector<iovec> Batch_;  // kept between pictures, so that none allocates
   std::mutex Mutex_;
   std::condition_variable Changed_;
