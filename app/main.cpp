@@ -18,6 +18,7 @@
 #include "platform/command_line_output.h"
 #include "platform/numeric_locale.h"
 #include "platform/problem_report.h"
+#include "platform/program_name.h"
 #include "platform/sdl_application.h"
 #include "platform/sdl_display.h"
 #include "platform/sdl_messages.h"
@@ -91,7 +92,7 @@ int RunApplication(const TViewChoice& View, bool ReportTiming) {
 
 // The usage and the monitors --display chooses among (when there is a display to ask).
 std::string Help() {
-  std::string Text = Usage;
+  std::string Text = Usage();
   std::string Error;
   if (!InitializeApplication(Error)) return Text + "Monitors: none found (" + Error + ")\n";
   Text += "Monitors:\n";
@@ -106,11 +107,11 @@ int main(int argc, char** argv) {
   TOptions Options;
   std::string Error;
   if (!ParseOptions(std::vector<std::string_view>(argv + 1, argv + argc), Options, Error)) {
-    ShowCommandLineAnswer("velkor: " + Error + "\n" + Usage, true);
+    ShowCommandLineAnswer(Error + "\n" + Usage(), true);
     return ExitBadCommandLine;
   }
   if (Options.Help || Options.Version) {
-    ShowCommandLineAnswer(Options.Help ? Help() : "velkor " VELKOR_VERSION "\n", false);
+    ShowCommandLineAnswer(Options.Help ? Help() : std::string(ProgramName) + " " VELKOR_VERSION "\n", false);
     return 0;
   }
   InstallTerminationHandling();
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
   }
   if (const std::string Refused = DisplayRefusal(Options.View, DisplayCount()); !Refused.empty()) {
     FinalizeApplication();
-    ShowCommandLineAnswer("velkor: " + Refused + "\n" + Usage, true);
+    ShowCommandLineAnswer(Refused + "\n" + Usage(), true);
     return ExitBadCommandLine;
   }
   const int ExitCode = RunApplication(Options.View, Options.Timing);

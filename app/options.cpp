@@ -1,125 +1,105 @@
 // SPDX-License-Identifier: MIT
 #include "app/options.h"
 
-#include <charconv>
-#include <iterator>
+#include <optional>
 
 #include "platform/command_line.h"
 
-const char* const Usage =
-    "Usage: velkor [--fullscreen [--desktop] | --window] [--scale N|auto] [--display N] [--timing]\n"
-    "Plays the demo. Without options it asks \"Fullscreen?\": Yes switches the display to 800 x 600.\n"
-    "  --fullscreen     full screen, without the question\n"
-    "  --desktop        full screen (by --fullscreen or Yes) at the desktop's own resolution, without\n"
-    "                   a mode switch: the picture fills the screen's height, sharp, on black\n"
-    "  --window         in a window, without the question\n"
-    "  --scale N        the window is N times 800 x 600 pixels (N = 1 to 8), every pixel an N x N\n"
-    "                   block; auto (the default): 800 x 600 in the desktop's own units\n"
-    "  --display N      open on monitor N (from 1, as listed below)\n"
-    "  --timing         at the end, one line on stderr: the refresh, frames drawn, presented, repeated,\n"
-    "                   skipped and late, and the sound's offset from the picture\n"
-    "  --help           show this and the monitors; --version: the version\n"
-    "While it plays: Alt+Enter or F11 switch between the window and full screen; Escape ends it.\n"
-    "Exit codes: 0 at the end, on Escape or Cancel; 1 when it cannot start; 2 bad command line.\n";
-
 namespace {
 
-// A whole number From..To, nothing else.
-bool ParseNumber(std::string_view Text, int32_t From, int32_t To, int32_t& Value) {
-  const char* End = Text.data() + Text.size();
-  const auto [Stop, Code] = std::from_chars(Text.data(), End, Value);
-  return !Text.empty() && Code == std::errc() && Stop == End && Value >= From && Value <= To;
+bool SetHelp(std::string_view /*Text*/, TOptions& Options, std::string& /*Error*/) {
+  Options.Help = true;
+  return true;
 }
 
-enum TCode : int { Help = 256, Version, Fullscreen, Window, Desktop, Scale, Display, Timing };
+bool SetVersion(std::string_view /*Text*/, TOptions& Options, std::string& /*Error*/) {
+  Options.Version = true;
+  return true;
+}
 
-constexpr option LongOptions[] = {
-    {"help", no_argument, nullptr, Help},
-    {"version", no_argument, nullptr, Version},
-    {"fullscreen", no_argument, nullptr, Fullscreen},
-    {"window", no_argument, nullptr, Window},
-    {"desktop", no_argument, nullptr, Desktop},
-    {"scale", required_argument, nullptr, Scale},
-    {"display", required_argument, nullptr, Display},
-    {"timing", no_argument, nullptr, Timing},
-    {nullptr, 0, nullptr, 0},
-};
+bool SetTiming(std::string_view /*Text*/, TOptions& Options, std::string& /*Error*/) {
+  Options.Timing = true;
+  return true;
+}
 
-bool Apply(int Code, std::string_view Value, TOptions& Options, std::string& Error) {
-  TViewChoice& View = Options.View;
-  switch (Code) {
-    case Help: Options.Help = true; return true;
-    case Version: Options.Version = true; return true;
-    case Fullscreen:
-    case Window:
-      if (View.Fullscreen && *View.Fullscreen != (Code == Fullscreen)) {
-        Error = "--fullscreen and --window contradict each other; use one";
-        return false;
-      }
-      View.Fullscreen = Code == Fullscreen;
-      return true;
-    case Desktop: View.Desktop = true; return true;
-    case Timing: Options.Timing = true; return true;
-    case Scale:
-      if (Value == "auto") {
-        View.Scale = 0;
-        return true;
-      }
-      if (ParseNumber(Value, 1, MaxWindowScale, View.Scale)) return true;
-      Error =
-          "bad value for --scale: '" + std::string(Value) + "' (1 to " + std::to_string(MaxWindowScale) + ", or auto)";
-      return false;
-    case Display: {
-      int32_t Number = 0;
-      if (ParseNumber(Value, 1, 99, Number)) {
-        View.Display = Number - 1;
-        return true;
-      }
-      Error = "bad value for --display: '" + std::string(Value) + "' (a monitor's number, from 1)";
-      return false;
-    }
-    default: return false;
+bool SetDesktop(std::string_view /*Text*/, TOptions& Options, std::string& /*Error*/) {
+  Options.View.Desktop = true;
+  return true;
+}
+
+template <bool Full>
+bool SetFullscreen(std::string_view /*Text*/, TOptions& Options, std::string& Error) {
+  std::optional<bool>& Fullscreen = Options.View.Fullscreen;
+  if (Fullscreen && *Fullscreen != Full) {
+    Error = "--fullscreen and --window contradict each other; use one";
+    return false;
   }
+  Fullscreen = Full;
+  return true;
 }
 
-// What getopt_long refused, in our words: Word is the argument it stopped at. The C libraries
-// disagree on the code for a value given to an option that takes none ('?' or ':'), so the option
-// itself tells which fault it was.
-std::string Refusal(std::string_view Word) {
-  for (const option& Known : LongOptions)
-    if (Known.name && optopt == Known.val)
-      return Known.has_arg == required_argument
-                 ? "missing value for --" + std::string(Known.name)
-                 : "--" + std::string(Known.name) + " takes no value: '" + std::string(Word) + "'";
-  return "unknown option '" + std::string(Word) + "'";
+bool SetScale(std::string_view Text, TOptions& Options, std::string& Error) {
+  if (Text == "auto") {
+    Options.View.Scale = 0;
+    return true;
+  }
+  if (ParseWholeNumber(Text, 1, MaxWindowScale, Options.View.Scale)) return true;
+  Error = "bad value for --scale: '" + std::string(Text) + "' (1 to " + std::to_string(MaxWindowScale) + ", or auto)";
+  return false;
 }
+
+bool SetDisplay(std::string_view Text, TOptions& Options, std::string& Error) {
+  int32_t Number = 0;
+  if (ParseWholeNumber(Text, 1, 99, Number)) {
+    Options.View.Display = Number - 1;
+    return true;
+  }
+  Error = "bad value for --display: '" + std::string(Text) + "' (a monitor's number, from 1)";
+  return false;
+}
+
+// In the order the usage and the manual list them.
+constexpr TOptionSpec<TOptions> Table[] = {
+    {"fullscreen", nullptr, SetFullscreen<true>, "full screen, without the question"},
+    {"desktop", nullptr, SetDesktop,
+     "full screen (by --fullscreen or Yes) at the desktop's own resolution, without\n"
+     "a mode switch: the picture fills the screen's height, sharp, on black",
+     "For panels that show an 800 x 600 mode blurred, several monitors, remote desktops and "
+     "compositors that cannot switch modes."},
+    {"window", nullptr, SetFullscreen<false>, "in a window, without the question"},
+    {"scale", "N", SetScale,
+     "the window is N times 800 x 600 pixels (N = 1 to 8), every pixel an N x N\n"
+     "block; auto (the default): 800 x 600 in the desktop's own units"},
+    {"display", "N", SetDisplay, "open on monitor N (from 1, as --help lists them)"},
+    {"timing", nullptr, SetTiming,
+     "at the end, one line on stderr: the refresh, frames drawn, presented, repeated,\n"
+     "skipped and late, and the sound's offset from the picture",
+     "The refresh is measured on Wayland from the compositor's frame callbacks, else it is the "
+     "display's mode as it reports it; the repeated refreshes and the skipped frames are counted "
+     "where the compositor tells."},
+    {"help", nullptr, SetHelp, "show the usage and the monitors"},
+    {"version", nullptr, SetVersion, "show the version"},
+};
 
 }  // namespace
 
+const TUsage ProgramUsage{
+    "velkor [--fullscreen [--desktop] | --window] [--scale N|auto] [--display N] [--timing]",
+    "Plays the demo. Without options it asks \"Fullscreen?\": Yes switches the display to 800 x 600.\n",
+    "While it plays: Alt+Enter or F11 switch between the window and full screen; Escape ends it.\n"
+    "Exit codes: 0 at the end, on Escape or Cancel; 1 when it cannot start; 2 bad command line.\n"};
+
+std::span<const TOptionSpec<TOptions>> ProgramOptions() { return Table; }
+
+std::string Usage() { return UsageText(ProgramUsage, OptionTexts(ProgramOptions())); }
+
 bool ParseOptions(const std::vector<std::string_view>& Arguments, TOptions& Options, std::string& Error) {
-  TCommandLine Line("velkor", Arguments);
-  bool Parsed = true;
-  int Code = 0;
-  while (Parsed && (Code = Line.Next("", LongOptions)) != -1) {
-    if (Code == 1) {
-      Error = "unknown option '" + std::string(optarg) + "'";
-      Parsed = false;
-    } else if (Code == '?' || Code == ':') {
-      Error = Refusal(Line.Refused());
-      Parsed = false;
-    } else {
-      Parsed = Apply(Code, optarg ? optarg : "", Options, Error);
-    }
-  }
-  if (const auto Left = Line.Left(); Parsed && Left) {
-    Error = "unknown option '" + *Left + "'";
-    Parsed = false;
-  }
-  if (Parsed && Options.View.Desktop && Options.View.Fullscreen == false) {
+  if (!ParseCommandLine(Arguments, ProgramOptions(), Options, Error)) return false;
+  if (Options.View.Desktop && Options.View.Fullscreen == false) {
     Error = "--desktop is a kind of full screen, not of --window";
-    Parsed = false;
+    return false;
   }
-  return Parsed;
+  return true;
 }
 
 std::string DisplayRefusal(const TViewChoice& View, int32_t DisplayCount) {

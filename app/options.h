@@ -8,9 +8,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/command_line.h"
 
 // How the demo is shown: in a window or full screen (unset: the question decides), full screen at
 // the desktop's own resolution instead of the 800 x 600 mode, the window's scale (0: the desktop's
@@ -36,7 +39,11 @@ constexpr int ExitBadCommandLine = 2;
 
 bool ParseOptions(const std::vector<std::string_view>& Arguments, TOptions& Options, std::string& Error);
 
+// The options' one home: the parse, --help's usage and the manual pages are made from it.
+std::span<const TOptionSpec<TOptions>> ProgramOptions();
+extern const TUsage ProgramUsage;
+// What --help starts with.
+std::string Usage();
+
 // The reason --display N is refused on a system of DisplayCount monitors; empty when it is not.
 std::string DisplayRefusal(const TViewChoice& View, int32_t DisplayCount);
-
-extern const char* const Usage;

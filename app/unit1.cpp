@@ -16,6 +16,7 @@
 #include "frame/frame_timing.h"
 #include "platform/desktop_scale.h"
 #include "platform/problem_report.h"
+#include "platform/program_name.h"
 #include "platform/sdl_application.h"
 #include "platform/sdl_clock.h"
 #include "platform/sdl_messages.h"

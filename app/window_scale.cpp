@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/desktop_scale.h"
-
 double WindowScaleFor(int32_t Asked, double Desktop, TSize Picture, TSize Usable) {
   if (Asked > 0) return Asked;
   const double Scale = std::max(Desktop, 1.0);

@@ -11,15 +11,11 @@
 # folder (and should fit the page cache): SIZES picks the sizes.
 # Usage: bench/capture_cost.sh [BUILD_DIR [FRAMES [ROUNDS [SIZES]]]]
 #        (BUILD_DIR: build-test; 150; 3; "800x600 2160p"; "" leaves the video out)
-root=$(cd "$(dirname "$0")/.." && pwd)
-VELKOR_BUILD=$(cd "${1:-$root/build-test}" && pwd) || exit 1
-export VELKOR_BUILD VELKOR_SOURCE=$root
-export VELKOR_E2E_TOOL=${VELKOR_E2E_TOOL:-$VELKOR_BUILD/velkor-e2e-tool}
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 frames=${2:-150}
 rounds=${3:-3}
 read -ra sizes <<<"${4-800x600 2160p}"
-# shellcheck source=../tests/e2e/lib.sh
-source "$root/tests/e2e/lib.sh"
 vk_require ffmpeg taskset
 music=$root/assets/tune1_g.mp3
 from=1000 to=$((1000 + frames - 1))

@@ -5,13 +5,9 @@
 # and measured with /usr/bin/time. Prints cores used per second of demo (1.0 = one core busy).
 # Usage: bench/demo_cpu.sh [BUILD_DIR [SECONDS]]   (BUILD_DIR: build-test, where ./test builds the
 # program and velkor-e2e-tool; needs xvfb, xdotool, x11-utils: scripts/setup test)
-root=$(cd "$(dirname "$0")/.." && pwd)
-VELKOR_BUILD=$(cd "${1:-$root/build-test}" && pwd) || exit 1
-export VELKOR_BUILD VELKOR_SOURCE=$root
-export VELKOR_E2E_TOOL=${VELKOR_E2E_TOOL:-$VELKOR_BUILD/velkor-e2e-tool}
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 seconds=${2:-10}
-# shellcheck source=../tests/e2e/lib.sh
-source "$root/tests/e2e/lib.sh"
 
 vk_require_desktop /usr/bin/time
 vk_start_xvfb 24

@@ -7,14 +7,10 @@
 # times; the best time and the largest memory count. Prints each case and its ratios to the
 # 2-minute one: a program whose cost grows with the music shows ratios far above 1.
 # Usage: bench/music_length_cost.sh [BUILD_DIR [ROUNDS [PLAY_SECONDS]]]   (BUILD_DIR: build-test)
-root=$(cd "$(dirname "$0")/.." && pwd)
-VELKOR_BUILD=$(cd "${1:-$root/build-test}" && pwd) || exit 1
-export VELKOR_BUILD VELKOR_SOURCE=$root
-export VELKOR_E2E_TOOL=${VELKOR_E2E_TOOL:-$VELKOR_BUILD/velkor-e2e-tool}
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 rounds=${2:-3}
 play=${3:-3}
-# shellcheck source=../tests/e2e/lib.sh
-source "$root/tests/e2e/lib.sh"
 vk_require_desktop
 
 vk_make_tune --bare "$work/two.mp3" 120

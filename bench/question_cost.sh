@@ -6,13 +6,9 @@
 # its first window (the box; the demo's window is made hidden). Prints the medians and their
 # ratio (ours over SDL's: below 1, ours comes sooner).
 # Usage: bench/question_cost.sh [BUILD_DIR [ROUNDS]]   (BUILD_DIR: build-test)
-root=$(cd "$(dirname "$0")/.." && pwd)
-VELKOR_BUILD=$(cd "${1:-$root/build-test}" && pwd) || exit 1
-export VELKOR_BUILD VELKOR_SOURCE=$root
-export VELKOR_E2E_TOOL=${VELKOR_E2E_TOOL:-$VELKOR_BUILD/velkor-e2e-tool}
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 rounds=${2:-9}
-# shellcheck source=../tests/e2e/lib.sh
-source "$root/tests/e2e/lib.sh"
 vk_require_desktop xev stdbuf
 peer="$VELKOR_BUILD/velkor-sdl-question-peer"
 [ -x "$peer" ] || fail "no $peer (built with the benchmarks)"

@@ -86,5 +86,5 @@ void TPictureScaler::Scale(const uint32_t* Source, int32_t SourcePitchBytes, uin
     Previous = Above;
     PreviousTap = Tap;
   }
-  FinishRows();
+  FinishRows(Kernels_);
 }

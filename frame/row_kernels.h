@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The row scaler's vector kernels, one table per width: sixteen output pixels at a time (AVX-512)
 // and eight (AVX2). Each width is a unit of its own, compiled for its instruction set alone, so
-// that no other code is; RowKernels answers null for a width this build or this processor lacks.
+// that no other code is, and says itself whether this processor runs it; RowKernels16 and
+// RowKernels8 answer null for a width this build lacks.
 // The kernels do whole blocks only; the scaler makes the pixels before and after them one by one.
 #pragma once
 
@@ -18,6 +19,10 @@ struct TRowKernels {
   // block's bytes; stored past the caches.
   void (*BlendRows)(const uint32_t* A, const uint32_t* B, uint32_t Weight, uint32_t* Out, size_t Blocks);
   void (*CopyRow)(const uint32_t* From, uint32_t* Out, size_t Blocks);
+  // Whether this processor has the width's instructions.
+  bool (*Usable)();
+  // Makes the streamed stores seen by others: after the last block, before anyone reads the rows.
+  void (*Finish)();
 };
 
 // The kernels of each width this build has, whatever the processor (null where it has none).

@@ -19,10 +19,12 @@ struct TAvx2 {
   static TVector BytesLow(TVector Value) { return _mm256_unpacklo_epi8(Value, _mm256_setzero_si256()); }
   static TVector BytesHigh(TVector Value) { return _mm256_unpackhi_epi8(Value, _mm256_setzero_si256()); }
   static TVector Pack(TVector Low, TVector High) { return _mm256_packus_epi16(Low, High); }
-  static TVector Blend(TVector A, TVector B, TVector Weight) {
-    const TVector Sum = _mm256_add_epi16(_mm256_slli_epi16(A, 8), _mm256_mullo_epi16(_mm256_sub_epi16(B, A), Weight));
-    return _mm256_srli_epi16(_mm256_add_epi16(Sum, _mm256_set1_epi16(128)), 8);
-  }
+  static TVector Add(TVector A, TVector B) { return _mm256_add_epi16(A, B); }
+  static TVector Subtract(TVector A, TVector B) { return _mm256_sub_epi16(A, B); }
+  static TVector Multiply(TVector A, TVector B) { return _mm256_mullo_epi16(A, B); }
+  static TVector ByteUp(TVector Value) { return _mm256_slli_epi16(Value, 8); }
+  static TVector ByteDown(TVector Value) { return _mm256_srli_epi16(Value, 8); }
+  static bool Usable() { return __builtin_cpu_supports("avx2"); }
 };
 
 }  // namespace

@@ -23,10 +23,12 @@ struct TAvx512 {
   static TVector BytesLow(TVector Value) { return _mm512_unpacklo_epi8(Value, _mm512_setzero_si512()); }
   static TVector BytesHigh(TVector Value) { return _mm512_unpackhi_epi8(Value, _mm512_setzero_si512()); }
   static TVector Pack(TVector Low, TVector High) { return _mm512_packus_epi16(Low, High); }
-  static TVector Blend(TVector A, TVector B, TVector Weight) {
-    const TVector Sum = _mm512_add_epi16(_mm512_slli_epi16(A, 8), _mm512_mullo_epi16(_mm512_sub_epi16(B, A), Weight));
-    return _mm512_srli_epi16(_mm512_add_epi16(Sum, _mm512_set1_epi16(128)), 8);
-  }
+  static TVector Add(TVector A, TVector B) { return _mm512_add_epi16(A, B); }
+  static TVector Subtract(TVector A, TVector B) { return _mm512_sub_epi16(A, B); }
+  static TVector Multiply(TVector A, TVector B) { return _mm512_mullo_epi16(A, B); }
+  static TVector ByteUp(TVector Value) { return _mm512_slli_epi16(Value, 8); }
+  static TVector ByteDown(TVector Value) { return _mm512_srli_epi16(Value, 8); }
+  static bool Usable() { return __builtin_cpu_supports("avx512bw"); }
 };
 
 }  // namespace

@@ -5,11 +5,6 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <xmmintrin.h>
-#define VELKOR_X86_64 1
-#endif
-
 namespace {
 
 constexpr uint32_t WeightOne = TRowScaler::WeightOne;
@@ -23,19 +18,8 @@ inline uint32_t Mix(uint32_t A, uint32_t B, uint32_t Weight) {
   return Even | Odd;
 }
 
-// Whether this processor runs the kernels of a width.
-bool ProcessorHas([[maybe_unused]] int32_t Lanes) {
-#ifdef VELKOR_X86_64
-  // Asked before main, maybe before the compiler's own start-up code has asked.
-  __builtin_cpu_init();
-  if (Lanes == 16) return __builtin_cpu_supports("avx512bw");
-  if (Lanes == 8) return __builtin_cpu_supports("avx2");
-#endif
-  return false;
-}
-
 const TRowKernels* Usable(const TRowKernels* Kernels) {
-  return Kernels != nullptr && ProcessorHas(Kernels->Lanes) ? Kernels : nullptr;
+  return Kernels != nullptr && Kernels->Usable() ? Kernels : nullptr;
 }
 
 // Out's pixels before the first that a block's store may start at (at most Pixels).
@@ -164,9 +148,6 @@ void CopyRow(const uint32_t* From, uint32_t* Out, int32_t Pixels, const TRowKern
       [&](int32_t X, size_t Blocks) { Kernels->CopyRow(From + X, Out + X, Blocks); });
 }
 
-void FinishRows() {
-#ifdef VELKOR_X86_64
-  // Streamed stores are seen by others only after a fence (and it costs nothing when none were).
-  _mm_sfence();
-#endif
+void FinishRows(const TRowKernels* Kernels) {
+  if (Kernels != nullptr) Kernels->Finish();
 }

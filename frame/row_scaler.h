@@ -61,8 +61,8 @@ class TRowScaler {
 
 // Output rows: two rows blended, B by Weight / 256 (below 256), byte by byte and rounded as
 // TRowScaler blends; a row copied. With vector kernels they are stored past the caches, and
-// FinishRows() must follow the last before anyone else reads them.
+// FinishRows with the same kernels must follow the last before anyone else reads them.
 void BlendRows(const uint32_t* A, const uint32_t* B, uint32_t Weight, uint32_t* Out, int32_t Pixels,
                const TRowKernels* Kernels = RowKernelsHere());
 void CopyRow(const uint32_t* From, uint32_t* Out, int32_t Pixels, const TRowKernels* Kernels = RowKernelsHere());
-void FinishRows();
+void FinishRows(const TRowKernels* Kernels = RowKernelsHere());

@@ -17,8 +17,5 @@ double DesktopScale(int32_t Display);
 // when it cannot be read.
 TSize UsableArea(int32_t Display);
 
-// Picture's size in device pixels at Scale, rounded to the nearest.
-TSize ScaledSize(TSize Picture, double Scale);
-
 // The dots per inch of a desktop at scale 1, on X11 and Windows alike.
 constexpr double UnscaledDpi = 96;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/sdl_window.h"
+#include "platform/message_box_answers.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/problem_box.h"
+#include "platform/program_name.h"
 #include "platform/sdl_messages.h"
 
 namespace {
@@ -41,7 +42,7 @@ void ReportProblem(TProblem Kind, const std::string& Text) {
   if (std::this_thread::get_id() == MainThread)
     ShowPendingProblems();
   else
-    PostProblemsDue();
+    PostMainThreadCall(&ShowPendingProblems);
 }
 
 void ShowPendingProblems() {

@@ -3,22 +3,20 @@
 // frame, silent music, a display mode not put back) and those that end its start. Every report goes
 // to stderr as "velkor: TEXT", from any thread, as often as it happens. Where a windowed program has
 // no terminal to show it (Windows), the first report of each kind also shows in a message box, and
-// always on the main thread (SDL's boxes belong there): a report from another thread waits for the
-// main thread's next message (WaitMessage) or the platform's end (FinalizeApplication), so a frame
+// always on the main thread (SDL's boxes belong there): a report from another thread posts the call
+// that shows it, which the main thread runs at its next message (WaitMessage) or the platform's end
+// (FinalizeApplication), so a frame
 // that keeps failing shows one box, not one a frame, and the frame clock's thread never blocks.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// Every message on stderr starts with it, and boxes of problems carry it as their title.
-inline constexpr const char* ProgramName = "velkor";
-
 enum class TProblem { Start, Message, Frame, ClockThread, Sound, DisplayMode };
 
 void ReportProblem(TProblem Kind, const std::string& Text);
 
-// Shows the boxes that are due; on the main thread only (WaitMessage and FinalizeApplication call it).
+// Shows the boxes that are due; on the main thread only (elsewhere it does nothing).
 void ShowPendingProblems();
 
 // The reporter's book: which kinds have had their box, and which boxes are still to be shown, in

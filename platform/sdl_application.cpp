@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/game_controllers.h"
-#include "platform/problem_report.h"
 #include "platform/sdl_messages.h"
 
 namespace {
@@ -26,6 +26,15 @@ void EndAtOnceUnlessFinalized() {
   std::_Exit(1);
 }
 
+std::string DriversButWayland() {
+  std::string Drivers;
+  for (int Index = 0; Index < SDL_GetNumVideoDrivers(); ++Index) {
+    const std::string Driver = SDL_GetVideoDriver(Index);
+    if (Driver != "wayland") Drivers += (Drivers.empty() ? "" : ",") + Driver;
+  }
+  return Drivers;
+}
+
 // What every start of SDL's video shares, the program's and a message box's of its own.
 void PrepareVideo() {
   // A Wayland session's own clients are Wayland clients: SDL 2 picks X11 wherever Xwayland is there
@@ -33,6 +42,11 @@ void PrepareVideo() {
   // have no WAYLAND_DISPLAY, are left as they are.
   const char* Wayland = SDL_getenv("WAYLAND_DISPLAY");
   if (Wayland && *Wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+  // Without a runtime directory no Wayland display can be reached, and libwayland says so on stderr
+  // as SDL tries it (velkor --help over ssh, say): SDL's other drivers, in its order, are tried alone.
+  const char* Runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  if ((!Runtime || !*Runtime) && !(Wayland && *Wayland == '/'))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, DriversButWayland().c_str());
   // Our own handlers end the program at every moment, message boxes included (termination_signals).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Our main is the entry on every system; SDL's own (SDL_main) is never linked.
@@ -86,7 +100,7 @@ bool InitializeApplication(std::string& Error) {
 }
 
 void FinalizeApplication() {
-  ShowPendingProblems();
+  RunPostedMainThreadCalls();
   CloseGameControllers();
   SDL_Quit();
   Finalized = true;

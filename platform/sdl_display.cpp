@@ -4,10 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/sdl_application.h"
-#include "platform/sdl_frame_format.h"
 #include "platform/termination_signals.h"
 
 namespace {
@@ -154,62 +152,35 @@ bool TDirectDraw::RestoreDisplayMode(TWindow& Window, std::string& Error) {
   return true;
 }
 
-TScreenRoute* TPrimarySurface::Rendered() {
+TScreenRoute& TPrimarySurface::Route() {
+  // The renderer comes with the window's showing, and stays.
   SDL_Renderer* Renderer = Window_.Renderer();
   if (Renderer && !Rendered_) Rendered_ = RendererRoute(Renderer);
-  return Renderer ? Rendered_.get() : nullptr;
+  return Rendered_ ? *Rendered_ : Surface_;
 }
 
-void TPrimarySurface::ShowNextAt(int64_t Counter) {
-  if (TScreenRoute* Screen = Rendered()) Screen->ShowNextAt(Counter);
-}
+bool TPrimarySurface::Sampled() { return &Route() != &Surface_; }
 
-std::optional<int64_t> TPrimarySurface::NextShow() {
-  TScreenRoute* Screen = Rendered();
-  return Screen ? Screen->NextShow() : std::nullopt;
-}
+void TPrimarySurface::ShowNextAt(int64_t Counter) { Route().ShowNextAt(Counter); }
 
-void TPrimarySurface::ShowDue(int64_t Now) {
-  if (TScreenRoute* Screen = Rendered()) Screen->ShowDue(Now);
-}
+std::optional<int64_t> TPrimarySurface::NextShow() { return Route().NextShow(); }
 
-TRefreshCounts TPrimarySurface::RefreshCounts() {
-  TScreenRoute* Screen = Rendered();
-  return Screen ? Screen->Counts() : TRefreshCounts{};
-}
+void TPrimarySurface::ShowDue(int64_t Now) { Route().ShowDue(Now); }
 
-TRefreshGrid TPrimarySurface::RefreshGrid() {
-  TScreenRoute* Screen = Rendered();
-  return Screen ? Screen->Grid() : TRefreshGrid{};
-}
+TRefreshCounts TPrimarySurface::RefreshCounts() { return Route().Counts(); }
 
-void TPrimarySurface::FillColor(uint32_t Color) {
-  if (TScreenRoute* Screen = Rendered()) {
-    Screen->FillColor(Color);
-    return;
-  }
-  SDL_Surface* Surface = SDL_GetWindowSurface(Window_.Handle());
-  if (!Surface) return;
-  SDL_FillRect(Surface, nullptr, Color);
-  SDL_UpdateWindowSurface(Window_.Handle());
-}
+TRefreshGrid TPrimarySurface::RefreshGrid() { return Route().Grid(); }
+
+void TPrimarySurface::FillColor(uint32_t Color) { Route().FillColor(Color); }
 
 void TPrimarySurface::BltFast(int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) {
-  TScreenRoute* Screen = Rendered();
-  SDL_Surface* Surface = Screen ? nullptr : SDL_GetWindowSurface(Window_.Handle());
-  if (!Screen && !Surface) return;
+  TScreenRoute& Screen = Route();
   const TSize Mode = Window_.ScaledScreen();
-  const TSize Target = Screen ? Window_.ClientSize() : TSize{Surface->w, Surface->h};
-  if (Mode.Width > 0 && Screen) {
-    Screen->BltFast(Mode, X, Y, Source, R);
+  if (Mode.Width > 0 && Screen.Scales(Mode)) {
+    Screen.BltFast(Mode, X, Y, Source, R);
     return;
   }
-  if (Mode.Width > 0 && Target != Mode) {
-    const TChangedArea Changed = Scaled_.BltFast(*Surface, Mode, X, Y, Source, R);
-    const SDL_Rect Updated{Changed.X, Changed.Y, Changed.Width, Changed.Height};
-    if (Changed.Width > 0) SDL_UpdateWindowSurfaceRects(Window_.Handle(), &Updated, 1);
-    return;
-  }
+  const TSize Target = Screen.Client(Window_.ClientSize());
   int32_t Left = 0, Top = 0;
   Window_.ClientOrigin(Left, Top);
   // Screen to window coordinates, then clipped to the window and to the source.
@@ -228,26 +199,5 @@ void TPrimarySurface::BltFast(int32_t X, int32_t Y, const TSurfaceView& Source, 
   Part.Right = std::min({Part.Right, Source.Width, Part.Left + (Target.Width - DestX)});
   Part.Bottom = std::min({Part.Bottom, Source.Height, Part.Top + (Target.Height - DestY)});
   if (Part.Right <= Part.Left || Part.Bottom <= Part.Top) return;
-  // The window is the form's screen: its renderer scales it to the device pixels, if need be.
-  if (Screen) {
-    Screen->BltFast(Target, DestX, DestY, Source, Part);
-    return;
-  }
-  const int32_t Width = Part.Right - Part.Left, Height = Part.Bottom - Part.Top;
-
-  if (SDL_MUSTLOCK(Surface) && SDL_LockSurface(Surface) != 0) return;
-  auto* Destination = static_cast<uint8_t*>(Surface->pixels) + static_cast<ptrdiff_t>(DestY) * Surface->pitch +
-                      static_cast<ptrdiff_t>(DestX) * Surface->format->BytesPerPixel;
-  const uint32_t* From = Source.Row(Part.Top) + Part.Left;
-  if (HoldsFramePixels(Surface->format->format)) {
-    for (int32_t Row = 0; Row < Height; ++Row)
-      std::memcpy(Destination + static_cast<ptrdiff_t>(Row) * Surface->pitch, Source.Row(Part.Top + Row) + Part.Left,
-                  static_cast<size_t>(Width) * 4);
-  } else {
-    SDL_ConvertPixels(Width, Height, FramePixelFormat, From, Source.PitchBytes, Surface->format->format, Destination,
-                      Surface->pitch);
-  }
-  if (SDL_MUSTLOCK(Surface)) SDL_UnlockSurface(Surface);
-  const SDL_Rect Updated{DestX, DestY, Width, Height};
-  SDL_UpdateWindowSurfaceRects(Window_.Handle(), &Updated, 1);
+  Screen.BltFast(Target, DestX, DestY, Source, Part);
 }

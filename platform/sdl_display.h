@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/renderer_route.h"
-#include "platform/sdl_scaled_screen.h"
 #include "platform/sdl_window.h"
+#include "platform/surface_route.h"
 #include "raster/display_surface.h"
 
 struct TDisplayMode {
@@ -73,18 +73,18 @@ class TDirectDraw {
 // The screen, restricted to what the window covers: coordinates are screen coordinates, turned
 // into window coordinates for the copy; whatever falls outside the window is not written. Where the
 // window shows a larger screen than the form's (a full-screen window larger than its mode, a
-// scaled window), the form's screen is shown scaled by the fitting rule: in software on the
-// window's surface (TScaledScreen), or through the window's renderer where it has one
-// (renderer_route.h: Wayland's device pixels).
+// scaled window), the form's screen is shown scaled by the fitting rule. The route is the window's
+// renderer where it has one (renderer_route.h: Wayland's device pixels), else its surface
+// (surface_route.h); each says whether it shows a screen scaled.
 class TPrimarySurface final : public TScreenSurface {
  public:
-  explicit TPrimarySurface(TWindow& Window) : Window_(Window) {}
+  explicit TPrimarySurface(TWindow& Window) : Window_(Window), Surface_(Window.Handle()) {}
   void FillColor(uint32_t Color) override;
   void BltFast(int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) override;
   // Whether the window system takes each copy as it comes and shows the newest at its next
   // refresh (a Wayland compositor, through the window's renderer), so that when a copy is handed
   // over decides which refresh shows it; elsewhere a copy is shown as it is made.
-  bool Sampled() { return Rendered() != nullptr; }
+  bool Sampled();
   // The next BltFast is handed over no earlier than the performance counter's Counter (where the
   // screen is Sampled; elsewhere at once): drawn at once, it waits for ShowDue to find its moment
   // come, so that the message loop, not a sleep, waits for it.
@@ -97,9 +97,10 @@ class TPrimarySurface final : public TScreenSurface {
   TRefreshGrid RefreshGrid();
 
  private:
-  TScreenRoute* Rendered();
+  // The window's renderer where it has one (once shown), else its surface.
+  TScreenRoute& Route();
 
   TWindow& Window_;
-  TScaledScreen Scaled_;
+  TSurfaceRoute Surface_;
   std::unique_ptr<TScreenRoute> Rendered_;
 };

@@ -5,8 +5,6 @@
 
 #include <atomic>
 
-#include "platform/problem_report.h"
-
 namespace {
 
 uint32_t FirstMessageEvent = static_cast<uint32_t>(-1);
@@ -14,7 +12,7 @@ std::atomic<bool> TimerQueued{false};
 
 constexpr uint32_t TimerOffset = 0;
 constexpr uint32_t SynchronizeOffset = 1;
-constexpr uint32_t ProblemsDueOffset = 2;
+constexpr uint32_t MainThreadCallOffset = 2;
 constexpr int EventCount = 3;
 
 uint16_t VirtualKeyFor(SDL_Keycode Key) {
@@ -53,11 +51,20 @@ void PostMessage(TMessageKind Kind) {
   SDL_PushEvent(&Event);
 }
 
-void PostProblemsDue() {
+void PostMainThreadCall(void (*Call)()) {
   if (FirstMessageEvent == static_cast<uint32_t>(-1)) return;
   SDL_Event Event{};
-  Event.type = FirstMessageEvent + ProblemsDueOffset;
+  Event.type = FirstMessageEvent + MainThreadCallOffset;
+  // SDL's user event carries a data pointer; every system we build for holds a function's in one.
+  Event.user.data1 = reinterpret_cast<void*>(Call);
   SDL_PushEvent(&Event);
+}
+
+void RunPostedMainThreadCalls() {
+  if (FirstMessageEvent == static_cast<uint32_t>(-1)) return;
+  const uint32_t Type = FirstMessageEvent + MainThreadCallOffset;
+  SDL_Event Event;
+  while (SDL_PeepEvents(&Event, 1, SDL_GETEVENT, Type, Type) == 1) reinterpret_cast<void (*)()>(Event.user.data1)();
 }
 
 bool WaitMessage(TMessage& Message, int TimeoutMs) {
@@ -69,8 +76,8 @@ bool WaitMessage(TMessage& Message, int TimeoutMs) {
     Message.Kind = TMessageKind::Timer;
   } else if (Event.type == FirstMessageEvent + SynchronizeOffset) {
     Message.Kind = TMessageKind::Synchronize;
-  } else if (Event.type == FirstMessageEvent + ProblemsDueOffset) {
-    ShowPendingProblems();
+  } else if (Event.type == FirstMessageEvent + MainThreadCallOffset) {
+    reinterpret_cast<void (*)()>(Event.user.data1)();
   } else if (Event.type == SDL_QUIT) {
     Message.Kind = TMessageKind::CloseRequest;
   } else if (Event.type == SDL_KEYDOWN) {

@@ -35,6 +35,8 @@ bool WaitMessage(TMessage& Message, int TimeoutMs);
 
 void PostMessage(TMessageKind Kind);
 
-// Wakes the main thread to show the problems' boxes that another thread's reports made due
-// (problem_report.h); WaitMessage shows them and reports None.
-void PostProblemsDue();
+// Has the main thread run Call at its next message (the problems' boxes that another thread's
+// reports made due, problem_report.h); WaitMessage runs it and reports None.
+void PostMainThreadCall(void (*Call)());
+// Runs the calls still waiting in the queue (at the platform's end, when no message will come).
+void RunPostedMainThreadCalls();

@@ -21,7 +21,7 @@
 
 #include "frame/picture_scaler.h"
 #include "platform/frame_callbacks.h"
-#include "platform/renderer_route.h"
+#include "platform/screen_route.h"
 #include "platform/sdl_gpu_screen.h"
 #include "raster/display_surface.h"
 
@@ -37,6 +37,9 @@ class TRendererScreen final : public TScreenRoute {
 
   void FillColor(uint32_t Color) override;
   void BltFast(TSize Mode, int32_t X, int32_t Y, const TSurfaceView& Source, const TRect& R) override;
+  // Every mode is drawn at the renderer's device pixels; the form's picture is the window's screen.
+  bool Scales(TSize /*Mode*/) const override { return true; }
+  TSize Client(TSize Picture) const override { return Picture; }
   void ShowNextAt(int64_t Counter) override { ShowAt_ = Counter; }
   std::optional<int64_t> NextShow() const override;
   void ShowDue(int64_t Now) override;

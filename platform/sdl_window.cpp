@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "platform/desktop_scale.h"
-#include "platform/problem_report.h"
+#include "platform/program_name.h"
 #include "platform/sdl_application.h"
 #include "platform/system_message_box.h"
 #include "platform/termination_signals.h"

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/message_box_answers.h"
 #include "raster/display_surface.h"
 
 struct SDL_Renderer;
@@ -74,11 +75,6 @@ class TWindow {
 };
 
 void ShowCursor(bool Visible);
-
-// Answers of a message box, with the values the system's message box uses.
-enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
-enum class TMessageButtons { Ok, YesNoCancel };
-enum class TMessageIcon { None, Question };
 
 // The answer for what SDL_ShowMessageBox returned: its own result (negative: the box could not be
 // shown) and the id of the button pressed (-1: the box was closed, which counts as Cancel where

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The message box as each system shows it (linux/, windows/), behind the one MessageBox of
 // sdl_window.h. Every box answers the keyboard as the system's own does on Windows (Y, N, Escape,
-// Return, Space, Tab and the arrows; message_box_keys.h): on Windows it is the system's box; on an
-// X display a box of our own, drawn as SDL draws its box there (which knows only Return and
-// Escape); on Wayland the desktop's dialog helper that SDL asks (zenity), with ours on the session's
-// X display where there is none. Answers as SDL_ShowMessageBox does: 0 and the pressed button's id
+// Return, Space, Tab and the arrows; message_box_keys.h): on Windows it is the system's box; on
+// Linux a box of our own on X11 and Wayland alike (linux/message_box_window.h), SDL's where ours
+// cannot be drawn. Answers as SDL_ShowMessageBox does: 0 and the pressed button's id
 // (-1: the box was closed), or negative, with the reason in SDL_GetError, when no box could be shown.
 #pragma once
 
 #include <span>
 
-#include "platform/sdl_window.h"
+#include "platform/message_box_answers.h"
 
 struct SDL_Window;
 

@@ -7,6 +7,7 @@
 // locked.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,6 +20,12 @@ struct TSize {
   int32_t Width, Height;
   friend bool operator==(const TSize&, const TSize&) = default;
 };
+
+// Size at Scale (a window's picture on a scaled desktop), each side rounded to the nearest.
+inline TSize ScaledSize(TSize Size, double Scale) {
+  return TSize{static_cast<int32_t>(std::llrint(Size.Width * Scale)),
+               static_cast<int32_t>(std::llrint(Size.Height * Scale))};
+}
 
 // What a Lock delivers: the address of pixel (0, 0) and the distance between rows in bytes.
 struct TSurfaceDesc {

@@ -13,8 +13,9 @@ function decimalSeparator() {
 // PICTURE what shows it, PRESENTED a callback after each new frame on the canvas.
 export function createFrames({ core, music, frame, picture, status, presented }) {
   core._VelkorSetDecimalSeparator(decimalSeparator().charCodeAt(0));
-  frame.width = core._VelkorViewWidth();
-  frame.height = core._VelkorViewHeight();
+  const size = { width: core._VelkorViewWidth(), height: core._VelkorViewHeight() };
+  frame.width = size.width;
+  frame.height = size.height;
   const context = frame.getContext('2d', { alpha: false });
   const image = new ImageData(new Uint8ClampedArray(core.HEAPU8.buffer, core._VelkorFrameRGBA(), frame.width * frame.height * 4),
                               frame.width, frame.height);
@@ -46,6 +47,7 @@ export function createFrames({ core, music, frame, picture, status, presented })
   }
 
   return {
+    size,
     readMusic,
     get exact() { return exact; },
     next: () => core._VelkorFrameCount() + 1,

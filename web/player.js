@@ -11,12 +11,35 @@
 export function createPlayer({ status, music, frames, schedule, screen, canvas, resume, changed, notify, soundChanged }) {
   const isPlaying = () => status.state === 'playing';
 
+  // Shows FRAME, clamped to the music, with the music there; whether the picture was stopped to be
+  // held on the last frame (playing on would end the demo at once).
+  function moveTo(frame) {
+    const last = frames.lastFrame();
+    const target = Math.min(Math.max(Math.trunc(frame), 1), last);
+    const held = target >= last && !status.paused;
+    if (held) {
+      status.paused = true;
+      music.pause();
+    }
+    frames.show(target);
+    if (status.paused) {
+      music.seek(frames.frameSeconds(target));
+    } else {
+      schedule.anchorAt(target);
+      music.play(frames.frameSeconds(target));
+    }
+    changed();
+    return held;
+  }
+
   return {
     get frame() { return status.frame; },
     get paused() { return status.paused; },
     get lastFrame() { return frames.lastFrame(); },
     get lengthMs() { return music.lengthMs; },
     frameSeconds: frames.frameSeconds,
+    // The frame's width and height, as the core draws it.
+    frameSize: frames.size,
     get canFullscreen() { return screen.available(); },
     get fullscreen() { return screen.element() !== null; },
 
@@ -42,27 +65,17 @@ export function createPlayer({ status, music, frames, schedule, screen, canvas, 
       resume();
     },
 
-    // To FRAME, clamped to the music. Where it is the last frame, the picture holds there (playing
-    // on would end the demo at once).
+    // To FRAME, told as a seek (and as a pause where the picture holds on the last frame).
     seek(frame) {
       if (!isPlaying()) return;
-      const last = frames.lastFrame();
-      const target = Math.min(Math.max(Math.trunc(frame), 1), last);
-      const held = target >= last && !status.paused;
-      if (held) {
-        status.paused = true;
-        music.pause();
-      }
-      frames.show(target);
-      if (status.paused) {
-        music.seek(frames.frameSeconds(target));
-      } else {
-        schedule.anchorAt(target);
-        music.play(frames.frameSeconds(target));
-      }
-      changed();
+      const held = moveTo(frame);
       notify('seeked');
       if (held) notify('pause');
+    },
+
+    // As seek, telling no one: where a start puts the picture is no seek of the listener's.
+    cue(frame) {
+      if (isPlaying()) moveTo(frame);
     },
 
     // The sound changes only its gain (music.js): the frames go on as they were.
@@ -79,7 +92,7 @@ export function createPlayer({ status, music, frames, schedule, screen, canvas, 
       changed();
     },
 
-    // Whether the demo starts again from frame 1 at the music's end (velkor.js).
+    // Whether the demo starts again from frame 1 at the music's end (session.js).
     get loop() { return status.loop; },
     setLoop(loop) {
       status.loop = loop;

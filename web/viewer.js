@@ -4,7 +4,7 @@
 // embed code, save the frame, full screen) that appear when the pointer moves over the picture or on a tap and fade after two
 // seconds without input while playing; the keys video players use; links to a moment (#frame=N,
 // #t=SECONDS). The controls are elements of their own over the canvas and never touch its pixels.
-// The demo itself is reached only through PLAYER (velkor.js): it shows every jump's frame exactly
+// The demo itself is reached only through PLAYER (player.js): it shows every jump's frame exactly
 // and keeps the music with the picture. Nothing here throws at the user.
 
 const FadeAfterMs = 2000;
@@ -73,14 +73,15 @@ export function attachViewer(player, framesPerSecond) {
 
   const link = (frame) => `${location.href.replace(/#.*$/, '')}#frame=${frame}`;
 
-  // The player alone at FRAME, as another page puts it in an iframe: this page's address with the
-  // embed's parameters (the loop kept if it is on).
+  // The player alone at FRAME, as another page puts it in an iframe of the frame's size: this
+  // page's address with the embed's parameters (the loop kept if it is on).
   function embedCode(frame) {
     const address = new URL(location.href);
     address.hash = '';
     address.search = `?embed&frame=${frame}${player.loop ? '&loop' : ''}`;
     const quoted = address.href.replace(/&/g, '&amp;').replace(/"/g, '&quot;');
-    return `<iframe src="${quoted}" width="800" height="600" title="Velkor by Nubo" allow="autoplay; fullscreen" allowfullscreen></iframe>`;
+    const { width, height } = player.frameSize;
+    return `<iframe src="${quoted}" width="${width}" height="${height}" title="Velkor by Nubo" allow="autoplay; fullscreen" allowfullscreen></iframe>`;
   }
 
   function update() {

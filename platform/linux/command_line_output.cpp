@@ -3,6 +3,9 @@
 
 #include <cstdio>
 
+#include "platform/program_name.h"
+
 void ShowCommandLineAnswer(const std::string& Text, bool Refusal) {
+  if (Refusal) std::fprintf(stderr, "%s: ", ProgramName);
   std::fputs(Text.c_str(), Refusal ? stderr : stdout);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/problem_box.h"
 
-#include "platform/problem_report.h"
+#include "platform/program_name.h"
 #include "platform/sdl_window.h"
 
 // A program of the GUI subsystem has no console: the box is where the user reads it (stderr still

@@ -8,17 +8,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "frame/frame_export.h"
 #include "frame/picture_scaler.h"
 #include "frame/row_scaler.h"
 
 namespace {
 
-// 64-bit FNV-1a of the pixels' bytes, lowest byte first.
+// The pixels' bytes as memory holds them (lowest first on both processors), hashed as frames are.
 uint64_t Digest(const std::vector<uint32_t>& Pixels) {
-  uint64_t Hash = 14695981039346656037u;
-  for (const uint32_t Pixel : Pixels)
-    for (int Shift = 0; Shift < 32; Shift += 8) Hash = (Hash ^ (Pixel >> Shift & 0xFF)) * 1099511628211u;
-  return Hash;
+  return Fnv1a({reinterpret_cast<const uint8_t*>(Pixels.data()), Pixels.size() * sizeof(uint32_t)});
 }
 
 std::vector<uint32_t> Scaled(const std::vector<uint32_t>& Picture, TSize Size, TSize Output,

@@ -47,7 +47,7 @@ for delay in 0.05 0.4 1.5; do
     kill -INT $pid
     status=0; wait $pid || status=$?
     [ $status -eq 130 ] || fail "$run: Ctrl-C after $delay s: exit $status, not 130"
-    left=$(find . -name '*.part' -o -name '*velkor-partial*' -o -name 'v.mkv')
+    left=$(find . -name "$vk_partial_name" -o -name 'v.mkv')
     [ -z "$left" ] || fail "$run: Ctrl-C after $delay s left $left"
     last=$(find . -name '*.png' | sort | tail -n 1)
     [ -z "$last" ] || ffmpeg -nostdin -v error -i "$last" -f null - || fail "$run: $last is not whole"

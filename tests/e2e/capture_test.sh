@@ -9,8 +9,8 @@ vk_require identify convert localedef
 
 # Three frames as 800 x 600 8-bit RGB PNGs, named by frame number.
 "$capture" --from 1 --to 3 --png "$work/out" 2>"$work/stderr"
-[ "$(ls "$work/out")" = "$(printf 'frame_0000001.png\nframe_0000002.png\nframe_0000003.png')" ] ||
-  fail "unexpected files: $(ls "$work/out")"
+[ "$(ls -A "$work/out")" = "$(printf 'frame_0000001.png\nframe_0000002.png\nframe_0000003.png')" ] ||
+  fail "unexpected files: $(ls -A "$work/out")"
 for f in "$work"/out/*.png; do
   [ "$(identify -format '%w %h %z' "$f")" = "800 600 8" ] || fail "$f is not 800x600x8"
 done
@@ -51,7 +51,7 @@ expect_refusal --f 1 --to 3 --hash
 expect_refusal --from 1 --to 3 --png "$work/out/frame_0000001.png/sub"
 expect_refusal --from 1 --to 3 --png /proc/velkor
 [ ! -e "$work/none" ] || fail "a refused run created its directory"
-[ -z "$(find "$work/out" -name '*.part')" ] || fail "partial files left"
+[ -z "$(vk_partial_files "$work/out")" ] || fail "partial files left"
 # Output that fails while frames are written. A reader that closes the pipe stops the capture at
 # once and quietly, by SIGPIPE as standard tools end (the timeout proves it did not go on to the
 # last of two billion frames); a full device is named with its reason, exit code 1.
@@ -70,11 +70,12 @@ full_disk_case='
   mount -t tmpfs -o size=300k tmpfs "$1" || exit 77
   status=0
   "$2" --to 40 --length-ms 150000 --png "$1/out" 2>"$3" || status=$?
-  [ -z "$(find "$1" -name "*.part")" ] || { echo "partial files left" >>"$3"; exit 1; }
+  [ -z "$(find "$1" -name "$4")" ] || { echo "partial files left" >>"$3"; exit 1; }
   exit $status'
 mkdir -p "$work/small"
 status=0
-unshare --user --map-root-user --mount sh -c "$full_disk_case" sh "$work/small" "$capture" "$work/stderr" || status=$?
+unshare --user --map-root-user --mount sh -c "$full_disk_case" sh "$work/small" "$capture" "$work/stderr" \
+  "$vk_partial_name" || status=$?
 [ "$status" -ne 77 ] || vk_skip "no private mount namespace here (unshare) for the full-disk case"
 [ "$status" -eq 1 ] || fail "PNGs on a full disk: exit $status, not 1: $(cat "$work/stderr")"
 grep -qx 'velkor-capture: cannot write .*/out/frame_00000[0-9][0-9].png: No space left on device' "$work/stderr" ||

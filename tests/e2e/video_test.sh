@@ -80,6 +80,6 @@ for keep in no yes; do
   else
     [ ! -e long.mp4 ] || fail "the partial video was not removed"
   fi
-  if compgen -G '*velkor-partial*' >/dev/null; then fail "temporary file left after Ctrl-C"; fi
+  [ -z "$(vk_partial_files .)" ] || fail "temporary file left after Ctrl-C"
 done
 echo "video: all cases passed"

@@ -64,7 +64,8 @@ echo "ok   --help: the usage in a box; OK ends with 0"
 
 vk_start_velkor "$demo" --bogus
 box=$(vk_wine_box velkor)
-grep -q "^velkor: velkor: unknown option '--bogus'" "$work/stderr" || fail "--bogus: the box does not name the option"
+grep -q "^velkor: unknown option '--bogus'" "$work/stderr" || fail "--bogus: the box does not name the option"
+! grep -q "velkor: velkor:" "$work/stderr" || fail "--bogus: stderr names the program twice"
 [ -z "$(vk_wine_windows_named "Velkor by Nubo")" ] || fail "--bogus: the demo's window or question showed"
 vk_wine_key "$box" Return
 vk_wait_exit 20

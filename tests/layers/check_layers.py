@@ -31,6 +31,7 @@ ALLOWED = {
     "tools/capture": FRAME | {"music", "platform", "tools/scaling"},
     "tools/icon": FRAME | {"tools/capture", "tools/scaling"},
     "tools/tune": set(),
+    "tools/manual": {"app", "platform"},
     "web": FRAME,
     "tests": None,
     "bench": None,
@@ -41,6 +42,9 @@ NARROW = {
     # The capture tool builds without SDL: of the platform it reads only the user's locale and the
     # command line.
     ("tools/capture", "platform"): {"platform/numeric_locale.h", "platform/command_line.h"},
+    # The manual's generator reads the program's table of options alone.
+    ("tools/manual", "app"): {"app/options.h"},
+    ("tools/manual", "platform"): {"platform/command_line.h"},
 }
 # Which folders may include a library's headers.
 LIBRARY_HEADERS = [

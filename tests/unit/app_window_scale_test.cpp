@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop_scale.h"
+#include "raster/display_surface.h"
 
 // The window's client in device pixels, from what was asked, the desktop's scale and the room.
 TEST(WindowScale, TheClientIsThePictureInTheDesktopsUnitsWhereItFits) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "tools/capture/music_span.h"
 
 TEST(VideoFormats, EachCodecGoesInItsContainersWithTheSoundTheyExpect) {
@@ -59,6 +61,78 @@ TEST(VideoFormats, FindsAnEncoderOnlyAsAWholeNameInItsColumn) {
   EXPECT_FALSE(HasEncoder(Listing, "libx264rgb"));
   EXPECT_FALSE(HasEncoder(Listing, "H.264"));  // a word of a description
   EXPECT_FALSE(HasEncoder(Listing, "="));      // the legend
+}
+
+TEST(VideoFormats, AnEncoderMissingFromTheListingIsNamedWithItsCodec) {
+  const char* Listing =
+      " ------\n"
+      " V....D libx264              libx264 H.264 / AVC / MPEG-4 AVC\n"
+      " V....D ffv1                 FFmpeg video codec #1\n"
+      " A..... flac                 FLAC (Free Lossless Audio Codec)\n";
+  const struct {
+    const char* Codec;
+    const char* Output;
+    bool Sound;
+    const char* Missing;  // empty: all there
+  } Cases[] = {
+      {"h264", "a.mkv", true, ""},
+      {"h264", "a.mp4", false, ""},  // no sound, no sound encoder needed
+      {"h264", "a.mp4", true, "aac"},
+      {"ffv1", "a.mkv", true, ""},
+      {"prores", "a.mov", false, "prores_ks"},
+      {"x264rgb", "a.mkv", true, "libx264rgb"},
+  };
+  for (const auto& C : Cases) {
+    TVideoEncoding Encoding;
+    std::string Error;
+    ASSERT_TRUE(ChooseEncoding(C.Codec, false, C.Output, Encoding, Error)) << Error;
+    EXPECT_EQ(CheckEncoders(Listing, Encoding, C.Sound, Error), *C.Missing == '\0') << C.Codec << " " << C.Output;
+    if (*C.Missing != '\0') {
+      EXPECT_EQ(Error, "this ffmpeg has no encoder " + std::string(C.Missing) + " for --codec " + C.Codec +
+                           " (Debian's package ffmpeg has it)");
+    }
+  }
+}
+
+TEST(VideoFormats, FfmpegIsGivenThePicturesSizeTheSoundWhenThereIsAnyAndTheEncoding) {
+  const struct {
+    const char* Codec;
+    bool Chroma444;
+    const char* Output;
+    int32_t Width, Height;
+    bool Sound;
+    const char* Expected;  // the arguments after the frames' input, split at spaces, before the output's name
+  } Cases[] = {
+      {"h264", false, "a.mp4", 800, 600, true,
+       "-f s16le -ar 44100 -ac 2 -i pipe:3 -map 0:v:0 -map 1:a:0 -c:v libx264 -preset veryfast -crf 12 "
+       "-tune animation -pix_fmt yuv420p -c:a aac -b:a 192k -f mp4 -movflags +faststart -r 60"},
+      {"ffv1", false, "a.mkv", 3840, 2160, false, "-map 0:v:0 -c:v ffv1 -level 3 -pix_fmt bgr0 -f matroska -r 60"},
+      {"h264", true, "a.mkv", 2560, 1440, true,
+       "-f s16le -ar 44100 -ac 2 -i pipe:3 -map 0:v:0 -map 1:a:0 -c:v libx264 -preset veryfast -crf 12 "
+       "-tune animation -pix_fmt yuv444p -c:a flac -f matroska -r 60"},
+      {"prores", false, "a.mov", 1600, 1200, true,
+       "-f s16le -ar 44100 -ac 2 -i pipe:3 -map 0:v:0 -map 1:a:0 -c:v prores_ks -profile:v 4 -vendor apl0 "
+       "-pix_fmt yuv444p10le -c:a pcm_s16le -f mov -movflags +faststart -r 60"},
+      {"x264rgb", false, "a.mov", 1280, 720, false,
+       "-map 0:v:0 -c:v libx264rgb -preset veryfast -qp 0 -pix_fmt bgr0 -f mov -movflags +faststart -r 60"},
+      {"utvideo", false, "a.avi", 1920, 1080, true,
+       "-f s16le -ar 44100 -ac 2 -i pipe:3 -map 0:v:0 -map 1:a:0 -c:v utvideo -pix_fmt gbrp -c:a pcm_s16le "
+       "-f avi -r 60"},
+  };
+  // No shell comes between: a name with a space is one argument.
+  const std::string Output = "my videos/.a.velkor-partial";
+  for (const auto& C : Cases) {
+    TVideoEncoding Encoding;
+    std::string Error;
+    ASSERT_TRUE(ChooseEncoding(C.Codec, C.Chroma444, C.Output, Encoding, Error)) << Error;
+    std::vector<std::string> Expected;
+    std::istringstream Words("-hide_banner -nostats -loglevel error -y -f rawvideo -pix_fmt bgr0 -video_size " +
+                             std::to_string(C.Width) + "x" + std::to_string(C.Height) + " -framerate 60 -i pipe:0 " +
+                             C.Expected);
+    for (std::string Word; Words >> Word;) Expected.push_back(Word);
+    Expected.push_back(Output);
+    EXPECT_EQ(VideoArguments(Encoding, C.Width, C.Height, C.Sound, Output), Expected) << C.Codec << " " << C.Output;
+  }
 }
 
 TEST(MusicSpan, AFrameStartsAtItsTimeOnTheSampleClock) {

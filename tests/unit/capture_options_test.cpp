@@ -49,7 +49,7 @@ TEST(CaptureOptions, RejectsBadCommandLinesWithAReason) {
       {{"--to", "3", "out.png"}, "unknown option 'out.png'"},
       {{"--to", "3", "--", "--hash"}, "unknown option '--hash'"},
       {{"--to", "3", "-x"}, "unknown option '-x'"},
-      {{"--to", "3", "--f", "2"}, "ambiguous option '--f' (--force, --from, --fit)"},
+      {{"--to", "3", "--f", "2"}, "ambiguous option '--f' (--fit, --force, --from)"},
       // Formats, sound and jobs.
       {{"--to", "3", "--hash", "--codec", "ffv1"}, "--codec and --chroma apply to --video"},
       {{"--to", "3", "--video", "a.mkv", "--lossless", "--codec", "h264"}, "--lossless is --codec ffv1"},

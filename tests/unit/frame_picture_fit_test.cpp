@@ -14,6 +14,7 @@
 
 #include "frame/picture_scaler.h"
 #include "frame/row_scaler.h"
+#include "tests/support/row_ways.h"
 
 namespace {
 
@@ -106,22 +107,6 @@ std::vector<uint32_t> Reference(const std::vector<uint32_t>& Picture, TSize Size
 
 }  // namespace
 
-// Each way of scaling rows: sixteen output pixels at a time, eight, and one by one. A way that this
-// build or processor lacks is skipped, and says so; `unit.kernels_*` run these tests again as
-// processors without AVX-512 and without AVX under qemu.
-class RowWays : public testing::TestWithParam<int32_t> {
- protected:
-  void SetUp() override {
-    if (GetParam() != 0 && Kernels() == nullptr)
-      GTEST_SKIP() << GetParam() << " pixels at a time: not on this build and processor";
-  }
-  const TRowKernels* Kernels() const { return RowKernelsFor(GetParam()); }
-};
-
-INSTANTIATE_TEST_SUITE_P(Lanes, RowWays, testing::Values(16, 8, 0), [](const testing::TestParamInfo<int32_t>& Info) {
-  return Info.param == 0 ? std::string("OneByOne") : "Lanes" + std::to_string(Info.param);
-});
-
 // The scaler against the long way, on outputs that need each case: whole scales exactly, the
 // others within the fixed point's rounding (two steps of 1/256 at most, one per axis); only the
 // destination is written.
@@ -207,7 +192,7 @@ TEST_P(RowWays, BlendsAndCopiesRowsWhateverTheirAlignment) {
           CopyRow(Above.data(), Out + Offset, Pixels, Kernels());
         else
           BlendRows(Above.data(), Below.data() + Longest, Weight, Out + Offset, Pixels, Kernels());
-        FinishRows();
+        FinishRows(Kernels());
         for (int32_t X = 0; X < Room; ++X) {
           const uint32_t Got = Out[X];
           if (X < Offset || X >= Offset + Pixels) {

@@ -58,4 +58,13 @@ TEST(FrameScaling, EveryPixelBecomesABlockAndTheBorderIsBlack) {
   }
   TFrameScaler Identity(GeometryForScale(3, 2, 1));
   EXPECT_EQ(&Identity.Scale(Frame), &Frame);
+  // A target a little larger (802 x 602 for the demo's frame): the frame unscaled at the corner
+  // (halves rounded down to even), black beside and below it, not the frame alone.
+  TFrameScaler Bordered(*GeometryForTarget(3, 2, 4, 4));
+  const TMemorySurface& Framed = Bordered.Scale(Frame);
+  ASSERT_EQ(Framed.Width(), 4);
+  ASSERT_EQ(Framed.Height(), 4);
+  for (int32_t Y = 0; Y < 4; ++Y)
+    for (int32_t X = 0; X < 4; ++X)
+      EXPECT_EQ(Framed.PixelAt(X, Y), X < 3 && Y < 2 ? Colours[Y][X] : 0u) << "at " << X << ", " << Y;
 }

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "tools/scaling/frame_scaling.h"
 
 constexpr int32_t MaxJobs = 256;
@@ -47,4 +49,6 @@ std::string VideoCodecFor(const TCaptureOptions& Options);
 // The pictures the outputs get: the frame itself, scaled by --scale, or fitted into --fit.
 TOutputGeometry OutputGeometryFor(const TCaptureOptions& Options);
 
-extern const char* const CaptureUsage;
+// The options' one home: the parse, --help's usage and the manual page are made from it.
+std::span<const TOptionSpec<TCaptureOptions>> CaptureOptions();
+extern const TUsage CaptureUsage;

@@ -19,6 +19,7 @@
 #include "music/mp3_decoder.h"
 #include "raster/view_size.h"
 #include "tools/capture/capture_player.h"
+#include "tools/capture/video_sink.h"
 
 namespace {
 

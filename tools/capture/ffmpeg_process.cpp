@@ -4,13 +4,10 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
@@ -36,10 +33,6 @@ std::optional<std::string> FindOnPath(const std::string& Name) {
 }
 
 namespace {
-
-// Large enough that ffmpeg reads a picture in few wake-ups, and smaller than any picture (800 x 600
-// at 4 bytes is 1.9 MB), which HandOver's rule needs. Linux allows 1 MB to anyone by default.
-constexpr int PipeBytes = 1 << 20;
 
 bool WriteAll(int Output, const char* Next, size_t Bytes) {
   while (Bytes > 0) {
@@ -75,8 +68,6 @@ bool TFfmpegProcess::Start(const std::string& Executable, const std::vector<std:
     Error = std::string("cannot create a pipe: ") + std::strerror(errno);
     return false;
   }
-  const int Size = fcntl(Pipe[1], F_SETPIPE_SZ, PipeBytes);
-  PipeBytes_ = Size > 0 ? static_cast<size_t>(Size) : static_cast<size_t>(fcntl(Pipe[1], F_GETPIPE_SZ));
   std::vector<char*> Argv;
   Argv.push_back(const_cast<char*>(Executable.c_str()));
   for (const auto& Argument : Arguments) Argv.push_back(const_cast<char*>(Argument.c_str()));
@@ -112,47 +103,6 @@ bool TFfmpegProcess::Start(const std::string& Executable, const std::vector<std:
     return false;
   }
   Input_ = Pipe[1];
-  return true;
-}
-
-bool TFfmpegProcess::HandOver(const std::vector<iovec>& Parts, std::string& Error) {
-  size_t Bytes = 0;
-  for (const iovec& Part : Parts) Bytes += Part.iov_len;
-  bool Splice = Bytes > PipeBytes_;
-  for (size_t Next = 0; Next < Parts.size();) {
-    // At most IOV_MAX parts a call; a call may take fewer bytes than asked, even within a part. The
-    // batch is a copy the calls may advance, kept between pictures so that none allocates.
-    std::vector<iovec>& Batch = Batch_;
-    Batch.assign(Parts.begin() + static_cast<std::ptrdiff_t>(Next),
-                 Parts.begin() + static_cast<std::ptrdiff_t>(std::min(Parts.size(), Next + IOV_MAX)));
-    size_t First = 0;
-    while (First < Batch.size()) {
-      ssize_t Moved = -1;
-      if (Splice) {
-        Moved = vmsplice(Input_, Batch.data() + First, Batch.size() - First, 0);
-        if (Moved < 0 && (errno == EINVAL || errno == ENOSYS)) {
-          Splice = false;  // a pipe that takes no pages
-          continue;
-        }
-      } else {
-        Moved = writev(Input_, Batch.data() + First, static_cast<int>(Batch.size() - First));
-      }
-      if (Moved < 0 && errno == EINTR) continue;
-      if (Moved <= 0) {
-        Error = "ffmpeg stopped reading frames";
-        return false;
-      }
-      for (auto Left = static_cast<size_t>(Moved); Left > 0;) {
-        iovec& Part = Batch[First];
-        const size_t Taken = std::min(Left, Part.iov_len);
-        Part.iov_base = static_cast<char*>(Part.iov_base) + Taken;
-        Part.iov_len -= Taken;
-        Left -= Taken;
-        if (Part.iov_len == 0) ++First;
-      }
-    }
-    Next += Batch.size();
-  }
   return true;
 }
 

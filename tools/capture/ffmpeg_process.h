@@ -7,7 +7,6 @@
 #pragma once
 
 #include <sys/types.h>
-#include <sys/uio.h>
 
 #include <cstddef>
 #include <optional>
@@ -26,13 +25,8 @@ class TFfmpegProcess {
 
   bool Start(const std::string& Executable, const std::vector<std::string>& Arguments, bool SoundInput,
              std::string& Error);
-  // Hands ffmpeg the pages of a picture given as parts, one after another, instead of copying them
-  // into the pipe (vmsplice): ffmpeg's read is then the one copy. Parts may name the same memory
-  // more than once (a row shown again below itself): its pages are handed over as often as it is
-  // named. The caller must leave all the memory the parts name untouched until the next picture
-  // has been handed over: the pipe holds less than one picture, so by then ffmpeg has read all of
-  // this one. Pictures smaller than the pipe are copied.
-  bool HandOver(const std::vector<iovec>& Parts, std::string& Error);
+  // The writing end of its standard input, for the pictures (picture_pipe.h); CloseInput closes it.
+  int Input() const { return Input_; }
   // Raw sound for descriptor 3 (one thread may write it while another writes pictures), and its
   // close: ffmpeg's end of the sound.
   bool WriteSound(const void* Data, size_t Bytes);
@@ -49,7 +43,5 @@ class TFfmpegProcess {
  private:
   pid_t Child_ = -1;
   int Input_ = -1, Sound_ = -1;
-  size_t PipeBytes_ = 0;
-  std::vector<iovec> Batch_;
   std::string MessagesPath_;
 };

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Where captured frames go: PNG files, hash lines, or an ffmpeg video. Each frame goes through
-// two steps: Encode, the work that needs no order (scaling, compression, hashing), which may run
-// on several threads at once for different frames, and Write, which takes the frames of the range
-// in order and puts them out. Finish completes (or, when interrupted, discards) the output.
-// Failures return false with a one-line reason.
+// Where captured frames go: PNG files or hash lines here, an ffmpeg video in video_sink.h. Each
+// frame goes through two steps: Encode, the work that needs no order (scaling, compression,
+// hashing), which may run on several threads at once for different frames, and Write, which takes
+// the frames of the range in order and puts them out. Finish completes (or, when interrupted,
+// discards) the output. Failures return false with a one-line reason.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "frame/memory_surface.h"
-#include "raster/view_size.h"
 #include "tools/scaling/frame_scaling.h"
 
 // One frame's encoded form.
@@ -40,27 +39,7 @@ class TFrameSink {
 };
 
 // Creates the directory if needed and proves it writable before any frame is rendered. Frames
-// are scaled to Geometry.
+// are scaled to Geometry; each file appears whole (whole_file.h).
 std::unique_ptr<TFrameSink> MakePngSink(const std::string& Directory, const TOutputGeometry& Geometry,
                                         std::string& Error);
 std::unique_ptr<TFrameSink> MakeHashSink();
-
-struct TVideoRequest {
-  std::string Output;
-  std::optional<std::string> Music;
-  int32_t From = 1, To = 1;
-  TOutputGeometry Geometry;
-  std::string Codec = "h264";
-  bool Chroma444 = false, Force = false, KeepPartial = false;
-};
-
-// Checks the codec and its container, that ffmpeg is there with the encoders they need, the
-// output path and the music, and starts the encoder, all before any frame is drawn. The video is
-// written under a hidden temporary name beside Output and renamed when ffmpeg has finished it.
-std::unique_ptr<TFrameSink> MakeVideoSink(const TVideoRequest& Request, std::string& Error);
-
-// The ffmpeg arguments for a request with its encoding, reading frames from standard input and
-// the sound from descriptor 3 into Temporary.
-struct TVideoEncoding;
-std::vector<std::string> VideoArguments(const TVideoRequest& Request, const TVideoEncoding& Encoding,
-                                        const std::string& Temporary);

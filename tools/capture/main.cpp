@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> Arguments(argv + 1, argv + argc);
   TCaptureOptions Options;
   std::string Error;
-  if (!ParseCaptureOptions(Arguments, Options, Error)) return Fail(ExitUsage, Error);
+  if (!ParseCaptureOptions(Arguments, Options, Error)) return Fail(ExitUsage, Error + " (see --help)");
   if (Options.Help) {
-    std::fputs(CaptureUsage, stdout);
+    std::fputs(UsageText(CaptureUsage, OptionTexts(CaptureOptions())).c_str(), stdout);
     return 0;
   }
   TCapturePlan Plan;

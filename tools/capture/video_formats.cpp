@@ -3,6 +3,9 @@
 
 #include <sstream>
 
+#include "frame/frame_timing.h"
+#include "music/mp3_decoder.h"
+
 namespace {
 
 enum class TSound { Aac, Flac, Pcm };
@@ -88,6 +91,7 @@ bool ChooseEncoding(std::string_view Codec, bool Chroma444, const std::string& O
     return false;
   }
   Encoding = TVideoEncoding{};
+  Encoding.Codec = Found->Name;
   Encoding.VideoEncoder = Found->Encoder;
   Encoding.Video = {"-c:v", std::string(Found->Encoder)};
   for (std::string_view Option : Found->Options) Encoding.Video.emplace_back(Option);
@@ -129,4 +133,47 @@ bool HasEncoder(std::string_view Listing, std::string_view Encoder) {
     if (Words >> Name && Name == Encoder) return true;
   }
   return false;
+}
+
+bool CheckEncoders(std::string_view Listing, const TVideoEncoding& Encoding, bool Sound, std::string& Error) {
+  for (const std::string* Encoder : {&Encoding.VideoEncoder, Sound ? &Encoding.AudioEncoder : nullptr}) {
+    if (Encoder && !HasEncoder(Listing, *Encoder)) {
+      Error = "this ffmpeg has no encoder " + *Encoder + " for --codec " + Encoding.Codec +
+              " (Debian's package ffmpeg has it)";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> VideoArguments(const TVideoEncoding& Encoding, int32_t Width, int32_t Height, bool Sound,
+                                        const std::string& Output) {
+  const std::string Rate = std::to_string(FramesPerSecond);
+  std::vector<std::string> Arguments = {"-hide_banner",
+                                        "-nostats",
+                                        "-loglevel",
+                                        "error",
+                                        "-y",
+                                        "-f",
+                                        "rawvideo",
+                                        "-pix_fmt",
+                                        "bgr0",
+                                        "-video_size",
+                                        std::to_string(Width) + "x" + std::to_string(Height),
+                                        "-framerate",
+                                        Rate,
+                                        "-i",
+                                        "pipe:0"};
+  if (Sound) {
+    Arguments.insert(Arguments.end(), {"-f", "s16le", "-ar", std::to_string(MusicRate), "-ac",
+                                       std::to_string(MusicChannels), "-i", "pipe:3"});
+  }
+  Arguments.insert(Arguments.end(), {"-map", "0:v:0"});
+  if (Sound) Arguments.insert(Arguments.end(), {"-map", "1:a:0"});
+  Arguments.insert(Arguments.end(), Encoding.Video.begin(), Encoding.Video.end());
+  if (Sound) Arguments.insert(Arguments.end(), Encoding.Audio.begin(), Encoding.Audio.end());
+  Arguments.insert(Arguments.end(), {"-f", Encoding.Muxer});
+  Arguments.insert(Arguments.end(), Encoding.Muxing.begin(), Encoding.Muxing.end());
+  Arguments.insert(Arguments.end(), {"-r", Rate, Output});
+  return Arguments;
 }

@@ -4,27 +4,69 @@
 #include <cerrno>
 #include <cstring>
 
+TPathParts SplitPath(const std::string& Path) {
+  const size_t Slash = Path.rfind('/');
+  if (Slash == std::string::npos) return {std::string(), Path};
+  return {Path.substr(0, Slash + 1), Path.substr(Slash + 1)};
+}
+
+bool ProbeWritable(const std::string& Directory, std::string& Error) {
+  const std::string Probe = Directory + "/.velkor-capture-probe";
+  FILE* File = std::fopen(Probe.c_str(), "wb");
+  if (!File) {
+    Error = "cannot write into " + Directory + ": " + std::strerror(errno);
+    return false;
+  }
+  std::fclose(File);
+  std::remove(Probe.c_str());
+  return true;
+}
+
+std::string PartialPath(const std::string& Path) {
+  // Hidden, and named for us: a listing, a reader's pattern (*.png) or another program's partial
+  // files (NAME.part) never meet it.
+  const TPathParts Parts = SplitPath(Path);
+  return Parts.Directory + "." + Parts.Name + ".velkor-partial";
+}
+
+TPartialFile::TPartialFile(const std::string& Path) : Path_(Path), Partial_(PartialPath(Path)) {}
+
+TPartialFile::~TPartialFile() { Discard(); }
+
+bool TPartialFile::Commit(std::string& Error) {
+  if (std::rename(Partial_.c_str(), Path_.c_str()) == 0) {
+    Pending_ = false;
+    return true;
+  }
+  Error = "cannot write " + Path_ + ": " + std::strerror(errno);
+  Discard();
+  return false;
+}
+
+void TPartialFile::Discard() {
+  if (Pending_) std::remove(Partial_.c_str());
+  Pending_ = false;
+}
+
 TWholeFile::~TWholeFile() {
-  if (!File_) return;
-  std::fclose(File_);
-  std::remove(Temporary_.c_str());
+  // Closed before the partial file goes.
+  if (File_) std::fclose(File_);
 }
 
 bool TWholeFile::Open(const std::string& Path, std::string& Error) {
-  Path_ = Path;
-  Temporary_ = Path + ".part";
-  File_ = std::fopen(Temporary_.c_str(), "wb");
+  Partial_.emplace(Path);
+  File_ = std::fopen(Partial_->Partial().c_str(), "wb");
   if (File_) return true;
-  // Named as the user gave it: the temporary name is ours.
+  // Named as the user gave it: the partial name is ours.
   Error = "cannot write " + Path + ": " + std::strerror(errno);
   return false;
 }
 
 bool TWholeFile::Failed(int Reason, std::string& Error) {
-  Error = "cannot write " + Path_ + (Reason != 0 ? std::string(": ") + std::strerror(Reason) : "");
+  Error = "cannot write " + Partial_->Path() + (Reason != 0 ? std::string(": ") + std::strerror(Reason) : "");
   if (File_) std::fclose(File_);
   File_ = nullptr;
-  std::remove(Temporary_.c_str());
+  Partial_->Discard();
   return false;
 }
 
@@ -42,8 +84,8 @@ bool TWholeFile::Commit(std::string& Error) {
   // A full disk shows at the write or at the close, whichever flushes.
   FILE* File = File_;
   File_ = nullptr;
-  if (std::fclose(File) != 0 || std::rename(Temporary_.c_str(), Path_.c_str()) != 0) return Failed(errno, Error);
-  return true;
+  if (std::fclose(File) != 0) return Failed(errno, Error);
+  return Partial_->Commit(Error);
 }
 
 bool WriteWholeFile(const std::string& Path, const void* Data, size_t Bytes, std::string& Error) {

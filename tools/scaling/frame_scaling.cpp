@@ -41,9 +41,7 @@ bool ParseTargetSize(std::string_view Text, int32_t& Width, int32_t& Height) {
   return Number(Text.substr(0, X), Width) && Number(Text.substr(X + 1), Height);
 }
 
-TFrameScaler::TFrameScaler(const TOutputGeometry& Geometry) : Geometry_(Geometry) {
-  if (Geometry.Scale != 1 || Geometry.Left != 0 || Geometry.Top != 0) Output_.emplace(Geometry.Width, Geometry.Height);
-}
+TFrameScaler::TFrameScaler(const TOutputGeometry& Geometry) : Geometry_(Geometry) {}
 
 void TFrameScaler::ScaleInto(const TMemorySurface& Frame, TMemorySurface& Output) {
   const int32_t S = Geometry_.Scale;
@@ -56,7 +54,9 @@ void TFrameScaler::ScaleInto(const TMemorySurface& Frame, TMemorySurface& Output
 }
 
 const TMemorySurface& TFrameScaler::Scale(const TMemorySurface& Frame) {
-  if (!Output_) return Frame;
+  // A target barely larger than the frame still gets its border (802 x 602: the frame at 0, 0).
+  if (Geometry_.Scale == 1 && Geometry_.Width == Frame.Width() && Geometry_.Height == Frame.Height()) return Frame;
+  if (!Output_) Output_.emplace(Geometry_.Width, Geometry_.Height);
   ScaleInto(Frame, *Output_);
   return *Output_;
 }

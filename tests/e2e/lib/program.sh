@@ -7,6 +7,8 @@
 #   vk_wait_exit SECONDS       waits for it; sets $vk_status and $vk_exit_ns (when it was seen to end)
 #   vk_processes_in DIR        "PID NAME" of every process whose working folder is DIR
 #   vk_no_leftovers DIR LIST   nothing of a finished run is left (processes, files, windows)
+#   vk_partial_files DIR...    files the capture tool left under the name of one not yet whole
+#                              ($vk_partial_name, a pattern for find)
 
 # SDL's audio driver is $VK_AUDIO, by default "dummy" (no sound card needed; "system": SDL chooses);
 # $VK_WRAP, if set, is a command prefix (e.g. setpriv).
@@ -32,6 +34,10 @@ vk_wait_exit() {
   wait "$vk_pid" || vk_status=$?
   vk_pid=""
 }
+
+# The capture tool writes each file as DIR/.NAME.velkor-partial until it is whole.
+vk_partial_name='.*.velkor-partial'
+vk_partial_files() { find "$@" -name "$vk_partial_name"; }
 
 # The program runs in its music's folder, and so do its children (the message box's): whatever
 # still works there is left of a run.
