@@ -26,13 +26,19 @@ void EndAtOnceUnlessFinalized() {
   std::_Exit(1);
 }
 
+// SDL's video drivers in its order, Wayland's left out; empty where SDL has no Wayland driver at
+// all (Windows), so that nothing changes there.
 std::string DriversButWayland() {
   std::string Drivers;
+  bool Left = false;
   for (int Index = 0; Index < SDL_GetNumVideoDrivers(); ++Index) {
     const std::string Driver = SDL_GetVideoDriver(Index);
-    if (Driver != "wayland") Drivers += (Drivers.empty() ? "" : ",") + Driver;
+    if (Driver == "wayland")
+      Left = true;
+    else
+      Drivers += (Drivers.empty() ? "" : ",") + Driver;
   }
-  return Drivers;
+  return Left ? Drivers : "";
 }
 
 // What every start of SDL's video shares, the program's and a message box's of its own.
@@ -45,8 +51,9 @@ void PrepareVideo() {
   // Without a runtime directory no Wayland display can be reached, and libwayland says so on stderr
   // as SDL tries it (velkor --help over ssh, say): SDL's other drivers, in its order, are tried alone.
   const char* Runtime = SDL_getenv("XDG_RUNTIME_DIR");
-  if ((!Runtime || !*Runtime) && !(Wayland && *Wayland == '/'))
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, DriversButWayland().c_str());
+  const std::string Reachable = DriversButWayland();
+  if ((!Runtime || !*Runtime) && !(Wayland && *Wayland == '/') && !Reachable.empty())
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, Reachable.c_str());
   // Our own handlers end the program at every moment, message boxes included (termination_signals).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Our main is the entry on every system; SDL's own (SDL_main) is never linked.

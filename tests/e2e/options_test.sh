@@ -39,6 +39,14 @@ refused "bad value for --scale: 'x' (1 to 8, or auto)" --scale x
 refused "unknown option '--bogus'" --bogus
 refused "bad value for --display: '99' (this system has 1 monitor)" --display 99
 
+# --help with neither a display nor a runtime directory (a terminal over ssh): the usage and the
+# monitors it cannot list on stdout, nothing on stderr (no Wayland display is tried), exit 0.
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "$velkor" --help >"$work/help" 2>"$work/help.err" ||
+  fail "--help without a display: exit $?"
+{ grep -q '^Usage: velkor ' "$work/help" && grep -q '^Monitors: none found' "$work/help"; } || fail "--help: no usage or monitors"
+[ ! -s "$work/help.err" ] || fail "--help without a display wrote to stderr: $(cat "$work/help.err")"
+echo "ok   --help without a display or runtime directory: the usage, nothing on stderr"
+
 # --window --scale 3: no question; 2400 x 1800 of exact 3 x 3 blocks.
 vk_start_velkor "$demo" --window --scale 3
 started=$(vk_now_ns)
