@@ -7,9 +7,9 @@
 // stutters there). Where the refreshes' times are known (the compositor's frame callbacks), the
 // frame is handed over in the middle of the first interval between refreshes that starts half an
 // interval or less before that moment, as far as can be from the compositor's moment, which comes
-// late on a busy machine; elsewhere PresentationDelay after it was due. And not at all once its successor is due, which
-// is newer. A frame drawn after its moment goes at once, late. Where copies are shown as they are made (X11, Windows),
-// frames go as they always did.
+// late on a busy machine; elsewhere PresentationDelay after it was due. And not at all once its
+// successor is due, which is newer. A frame drawn after its moment goes at once, late. Where
+// copies are shown as they are made (X11, Windows), frames go as they always did.
 #pragma once
 
 #include <cstdint>
@@ -57,7 +57,7 @@ constexpr TPacing PaceFrame(const TFrameDeadlines& Due, int64_t Now, int64_t Fre
     const int64_t P = Grid.Period;
     const int64_t Since = At + P / 2 - Grid.Last;
     const auto Floor = [P](int64_t Ticks) { return Ticks >= 0 ? Ticks / P : -((-Ticks + P - 1) / P); };
-    int64_t Refreshes = Since >= 0 ? (Since + P - 1) / P : -(-Since / P);
+    int64_t Refreshes = -Floor(-Since);  // rounded up
     if (PreviousAt != 0) {
       // The interval after the predecessor's, where the moment is that near to it.
       const int64_t After = Floor(PreviousAt + P / 2 - Grid.Last + P / 2) + 1;

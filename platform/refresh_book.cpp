@@ -3,17 +3,35 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 void TRefreshBook::CloseRefresh() {
   if (Any_ && !LastNew_) ++AgainOnly_;
+}
+
+void TRefreshBook::AddGap(uint32_t Gap) {
+  if (Gap < LongGap)
+    ++ShortGaps_[Gap];
+  else
+    LongGaps_.insert(std::upper_bound(LongGaps_.begin(), LongGaps_.end(), Gap), Gap);
+  ++GapCount_;
+  GapSum_ += Gap;
+}
+
+uint32_t TRefreshBook::MedianGap() const {
+  // The one in the middle of them all, sorted (the upper of the two middle ones).
+  int64_t Before = GapCount_ / 2;
+  for (uint32_t Gap = 0; Gap < LongGap; ++Gap) {
+    if (Before < ShortGaps_[Gap]) return Gap;
+    Before -= ShortGaps_[Gap];
+  }
+  return LongGaps_[static_cast<size_t>(Before)];
 }
 
 void TRefreshBook::Done(uint32_t Milliseconds, bool Again) {
   NewCallbacks_ += !Again;
   if (!Any_ || Milliseconds != Last_) {
     CloseRefresh();
-    if (Any_) Gaps_.push_back(Milliseconds - Last_);
+    if (Any_) AddGap(Milliseconds - Last_);
     Any_ = true;
     Last_ = Milliseconds;
     LastNew_ = false;
@@ -30,16 +48,15 @@ TRefreshCounts TRefreshBook::Counts() const {
   Counts.Shown = Refreshes_ - AgainOnly;
   Counts.Replaced = NewCallbacks_ - Counts.Shown;
   Counts.Repeated = AgainOnly;
-  if (Gaps_.empty()) return Counts;
+  if (GapCount_ == 0) return Counts;
   // Most gaps are one refresh, in whole milliseconds: their median says which; the whole span over
   // the refreshes it holds says how long a refresh is, to a fraction of a millisecond.
-  std::vector<uint32_t> Sorted = Gaps_;
-  std::nth_element(Sorted.begin(), Sorted.begin() + static_cast<std::ptrdiff_t>(Sorted.size() / 2), Sorted.end());
-  const double One = std::max<uint32_t>(Sorted[Sorted.size() / 2], 1);
+  const double One = std::max<uint32_t>(MedianGap(), 1);
+  const auto RefreshesIn = [One](uint32_t Gap) { return std::max<int64_t>(std::llrint(Gap / One), 1); };
   int64_t Refreshes = 0;
-  for (const uint32_t Gap : Gaps_) Refreshes += std::max<int64_t>(std::llrint(Gap / One), 1);
-  const double Span = std::accumulate(Gaps_.begin(), Gaps_.end(), 0.0);
-  Counts.RefreshHz = 1000.0 * static_cast<double>(Refreshes) / Span;
-  Counts.Repeated += Refreshes - static_cast<int64_t>(Gaps_.size());
+  for (uint32_t Gap = 0; Gap < LongGap; ++Gap) Refreshes += ShortGaps_[Gap] * RefreshesIn(Gap);
+  for (const uint32_t Gap : LongGaps_) Refreshes += RefreshesIn(Gap);
+  Counts.RefreshHz = 1000.0 * static_cast<double>(Refreshes) / static_cast<double>(GapSum_);
+  Counts.Repeated += Refreshes - GapCount_;
   return Counts;
 }

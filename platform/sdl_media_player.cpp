@@ -32,6 +32,12 @@ int64_t QueueFramesFor(const char* Driver, int64_t Frames) {
   return Frames;
 }
 
+// The device's timeline from its first request on, for a device whose requests ask for DeviceFrames.
+TDeviceTimeline FreshTimeline(int64_t DeviceFrames) {
+  return TDeviceTimeline(QueueFramesFor(SDL_GetCurrentAudioDriver(), DeviceFrames),
+                         static_cast<int64_t>(SDL_GetPerformanceFrequency()), MusicRate);
+}
+
 int64_t Now() { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
 
 int64_t FramesSince(int64_t Then) {
@@ -44,7 +50,7 @@ int64_t FramesSince(int64_t Then) {
 TMediaPlayer::TMediaPlayer()
     : Ring_(AheadFrames),
       Block_(static_cast<size_t>(DecodeFrames) * MusicChannels),
-      Timeline_(BufferFrames, static_cast<int64_t>(SDL_GetPerformanceFrequency()), MusicRate) {}
+      Timeline_(FreshTimeline(BufferFrames)) {}
 
 TMediaPlayer::~TMediaPlayer() {
   Close();
@@ -79,8 +85,7 @@ void TMediaPlayer::Open(const std::string& FileName) {
   // The buffer may be the device's own (WASAPI's periods): the requests then tell the time better.
   if (AudioStarted) Device_ = SDL_OpenAudioDevice(nullptr, 0, &Wanted, &Obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   DeviceFrames_ = Device_ != 0 ? Obtained.samples : BufferFrames;
-  Timeline_ = TDeviceTimeline(QueueFramesFor(SDL_GetCurrentAudioDriver(), DeviceFrames_),
-                              static_cast<int64_t>(SDL_GetPerformanceFrequency()), MusicRate);
+  Timeline_ = FreshTimeline(DeviceFrames_);
   if (Device_ != 0) Prefill();
   if (Device_ == 0) {
     Silent_ = true;
@@ -172,8 +177,7 @@ void TMediaPlayer::Play() {
     SDL_LockAudioDevice(Device_);
     Ring_.Clear();
     Taken_ = MusicTaken_ = Gaps_ = TakenBeforeRequest_ = GapsBeforeRequest_ = 0;
-    Timeline_ = TDeviceTimeline(QueueFramesFor(SDL_GetCurrentAudioDriver(), DeviceFrames_),
-                                static_cast<int64_t>(SDL_GetPerformanceFrequency()), MusicRate);
+    Timeline_ = FreshTimeline(DeviceFrames_);
     SDL_UnlockAudioDevice(Device_);
     DecodedSoFar_ = 0;
     DecodedFrames_ = Decoder_.Seek(0) ? -1 : 0;

@@ -36,7 +36,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> Arguments(argv + 1, argv + argc);
   TCaptureOptions Options;
   std::string Error;
-  if (!ParseCaptureOptions(Arguments, Options, Error)) return Fail(ExitUsage, Error + " (see --help)");
+  if (!ParseCaptureOptions(Arguments, Options, Error)) {
+    // A word that is no option is pointed to the list of those there are; a bad value's reason
+    // says already what would do.
+    if (Error.starts_with("unknown option")) Error += " (see --help)";
+    return Fail(ExitUsage, Error);
+  }
   if (Options.Help) {
     std::fputs(UsageText(CaptureUsage, OptionTexts(CaptureOptions())).c_str(), stdout);
     return 0;

@@ -29,11 +29,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::ofstream Out(argv[3], std::ios::binary);
+  const bool Made = Out.is_open();
   Out << Filled;
   Out.close();
   if (!Out) {
     std::fprintf(stderr, "velkor-manual: cannot write %s\n", argv[3]);
-    std::remove(argv[3]);
+    // A page cut short goes; what could not be opened (a folder, say) was never ours.
+    if (Made) std::remove(argv[3]);
     return 1;
   }
   return 0;

@@ -497,15 +497,8 @@ std::vector<int64_t> FramesShown(const TBytes& Pictures, int64_t From, int64_t T
   for (int64_t Frame = 1; Frame <= To; ++Frame) {
     RenderFrame(BackBuffer, nullptr);
     if (Frame < From) continue;
-    const TSurfaceView View = BackBuffer.View();
     for (int32_t Row = 0; Row < ViewHeight; ++Row)
-      for (int32_t Column = 0; Column < ViewWidth; ++Column) {
-        const uint32_t Pixel = View.Row(Row)[Column];
-        uint8_t* At = Rgb.data() + (static_cast<size_t>(Row) * ViewWidth + static_cast<size_t>(Column)) * 3;
-        At[0] = static_cast<uint8_t>(Pixel >> 16);
-        At[1] = static_cast<uint8_t>(Pixel >> 8);
-        At[2] = static_cast<uint8_t>(Pixel);
-      }
+      PixelsToRGB(BackBuffer.Row(Row), ViewWidth, Rgb.data() + static_cast<size_t>(Row) * ViewWidth * 3);
     FrameOf.emplace(HashWithoutCountdown(Rgb.data() + static_cast<size_t>(Band.Top) * ViewWidth * 3, Band), Frame);
   }
   std::vector<int64_t> Frames;
